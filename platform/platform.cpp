@@ -1,0 +1,82 @@
+#include "platform/platform.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <algorithm>
+#include <climits>
+
+#include "platform/text/cp437.h"
+
+namespace platform {
+namespace detail {
+Options options;
+std::vector<std::string> params{""};
+}  // namespace detail
+
+const Options& options() { return detail::options; }
+
+int ParamCount() { return int(detail::params.size()) - 1; }
+
+std::string ParamStr(int index) {
+  if (index < 0 || index >= int(detail::params.size())) return {};
+  return detail::params[index];
+}
+
+void SetParams(std::vector<std::string> params) {
+  if (params.empty()) params.emplace_back();
+  detail::params = std::move(params);
+}
+
+std::string ExecutablePath() {
+  char buf[PATH_MAX + 1];
+  ssize_t n = readlink("/proc/self/exe", buf, PATH_MAX);
+  if (n <= 0) return {};
+  return std::string(buf, size_t(n));
+}
+
+uint32_t TimeOfDayHundredths() {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  std::tm local{};
+  time_t secs = ts.tv_sec;
+  localtime_r(&secs, &local);
+  return uint32_t((local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) * 100 +
+                  ts.tv_nsec / 10000000);
+}
+
+namespace {
+std::vector<void (*)()>& Hooks() {
+  static std::vector<void (*)()> hooks;
+  return hooks;
+}
+void RunHooks() {
+  auto& hooks = Hooks();
+  while (!hooks.empty()) {
+    auto hook = hooks.back();
+    hooks.pop_back();
+    hook();
+  }
+}
+struct AtExit {
+  AtExit() { std::atexit(RunHooks); }
+} atExit;
+}  // namespace
+
+void AddExitHook(void (*hook)()) { Hooks().push_back(hook); }
+
+void RemoveExitHook(void (*hook)()) {
+  auto& hooks = Hooks();
+  hooks.erase(std::remove(hooks.begin(), hooks.end(), hook), hooks.end());
+}
+
+void Exit(int code) {
+  RunHooks();
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::_Exit(code);
+}
+
+}  // namespace platform

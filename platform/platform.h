@@ -1,0 +1,46 @@
+// Start-up of the platform: the options that belong to it, the program's own parameters,
+// and the end of the program.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+struct Options {
+  bool headless = false;
+  std::string script;              // empty: none; "-": standard input
+  std::optional<uint32_t> seed;    // --seed=N
+  int scale = 0;                   // 0: the largest whole factor that fits the desktop
+  bool fullscreen = false;
+};
+
+// Takes the options that begin with "--" out of the command line, keeps the rest as the
+// program's own parameters, and installs the host they ask for. Returns an exit code when
+// the program must end at once (--help, --version: 0; a bad option or script: 2), else -1.
+int Init(int argc, char** argv, std::string_view programName);
+
+const Options& options();
+
+// The program's own parameters: 0 is the program's path as started, 1.. the others.
+int ParamCount();                  // number of parameters after the path
+std::string ParamStr(int index);   // code page 437; empty beyond the count
+// Replaces the parameters, for tests.
+void SetParams(std::vector<std::string> params);
+
+// Full path of the running executable (UTF-8, as the system gives it).
+std::string ExecutablePath();
+
+// Hundredths of a second since midnight, local time (seed of the random generator).
+uint32_t TimeOfDayHundredths();
+
+// Functions run at any end of the program, last registered first (closing the window,
+// restoring the terminal). Exit runs them and ends the process with the code.
+void AddExitHook(void (*hook)());
+void RemoveExitHook(void (*hook)());
+[[noreturn]] void Exit(int code);
+
+}  // namespace platform
