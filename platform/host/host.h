@@ -1,0 +1,40 @@
+// What the platform asks of the machine it runs on: a display for the adapter's frame,
+// raw input, a clock and a way to wait. Two hosts exist: a real SDL window and a headless
+// one driven by a script.
+#pragma once
+
+#include <cstdint>
+
+namespace host {
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // Graphics start: true when the frame can be shown. Close takes the display away.
+  virtual bool OpenDisplay() = 0;
+  virtual void CloseDisplay() = 0;
+
+  // Takes what the machine has for the mouse driver and the keyboard buffer; shows the
+  // frame when it has changed. Never blocks.
+  virtual void Pump() = 0;
+
+  // The program has nothing to do: returns when input has arrived or one tick has passed.
+  virtual void Wait() = 0;
+
+  // Returns once the tick counter has moved on (used by busy waits on the counter).
+  virtual void WaitTick() = 0;
+
+  // BIOS tick counter: ticks since midnight, 18.2 a second, back to 0 at midnight.
+  virtual uint32_t Ticks() = 0;
+
+  // The program is asking for its next event and has taken every earlier one.
+  virtual void AtInputPoint() {}
+};
+
+// The host in use; a headless one until another is installed.
+Host& current();
+// Installs a host (not owned); nullptr goes back to the built-in headless one.
+void Install(Host* host);
+
+}  // namespace host

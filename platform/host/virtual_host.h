@@ -1,0 +1,30 @@
+// A host without a machine behind it: the display always opens, the tick counter is
+// virtual and moves only when the program waits. Unit tests drive the input services
+// directly; the headless host builds its script on top of this.
+#pragma once
+
+#include "platform/host/host.h"
+
+namespace host {
+
+class VirtualHost : public Host {
+ public:
+  // 09:00 in the morning: far from midnight, and far from the 0 a reset leaves as the last
+  // left press, so a first click is never a double click.
+  static constexpr uint32_t kStartTicks = 589890;
+
+  bool OpenDisplay() override { return displayAvailable; }
+  void CloseDisplay() override {}
+  void Pump() override {}
+  void Wait() override { ++ticks; }
+  void WaitTick() override { ++ticks; }
+  uint32_t Ticks() override { return ticks; }
+
+  void Advance(uint32_t n) { ticks = (ticks + n) % kTicksPerDay; }
+
+  static constexpr uint32_t kTicksPerDay = 1573040;
+  uint32_t ticks = kStartTicks;
+  bool displayAvailable = true;
+};
+
+}  // namespace host
