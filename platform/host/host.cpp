@@ -6,7 +6,11 @@ namespace host {
 namespace {
 VirtualHost fallback;
 Host* installed = nullptr;
+DumpProvider dumper = nullptr;
 }  // namespace
+
+void SetDumpProvider(DumpProvider provider) { dumper = provider; }
+DumpProvider dumpProvider() { return dumper; }
 
 Host& current() { return installed ? *installed : fallback; }
 void Install(Host* host) { installed = host; }

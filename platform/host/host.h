@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace host {
 
@@ -31,6 +32,11 @@ class Host {
   // The program is asking for its next event and has taken every earlier one.
   virtual void AtInputPoint() {}
 };
+
+// What the toolkit says is on the screen, as JSON, for the script's `dump`.
+using DumpProvider = std::string (*)();
+void SetDumpProvider(DumpProvider provider);
+DumpProvider dumpProvider();
 
 // The host in use; a headless one until another is installed.
 Host& current();

@@ -1,0 +1,127 @@
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+#include "platform/host/headless/script.h"
+#include "platform/host/hosts.h"
+#include "platform/host/virtual_host.h"
+#include "platform/input/keyboard.h"
+#include "platform/input/mouse.h"
+#include "platform/platform.h"
+#include "platform/video/adapter.h"
+
+namespace host {
+namespace {
+
+// Applies the script one step at a time, each once the program has taken the one before:
+// a mouse change once the program has read the mouse, a key once it has left the buffer,
+// a tick once the program has come back for input.
+class HeadlessHost : public VirtualHost {
+ public:
+  explicit HeadlessHost(std::vector<ScriptStep> steps) : steps_(std::move(steps)) {}
+
+  void Wait() override {}
+  void AtInputPoint() override {
+    if (!Consumed()) return;
+    while (next_ < steps_.size()) {
+      ScriptStep& s = steps_[next_];
+      if (s.kind == ScriptStep::kScreenshot || s.kind == ScriptStep::kDump) {
+        Output(s);
+        ++next_;
+        continue;
+      }
+      Apply(s);
+      return;
+    }
+    std::fprintf(stderr, "script ended\n");
+    platform::Exit(3);
+  }
+
+ private:
+  bool Consumed() const {
+    if (!applied_) return true;
+    switch (applied_->kind) {
+      case ScriptStep::kMove:
+      case ScriptStep::kButtons:
+        return input::mouse().queriesSinceChange() > 0 || !input::mouse().present();
+      case ScriptStep::kKey:
+        return input::keyboard().empty();
+      default:
+        return true;
+    }
+  }
+
+  void Apply(ScriptStep& s) {
+    applied_ = &s;
+    switch (s.kind) {
+      case ScriptStep::kMove:
+        input::mouse().HostMove(s.x, s.y);
+        ++next_;
+        break;
+      case ScriptStep::kButtons:
+        input::mouse().HostButtons(s.buttons);
+        ++next_;
+        break;
+      case ScriptStep::kKey:
+        input::keyboard().PushCode(s.key);
+        ++next_;
+        break;
+      case ScriptStep::kTick:
+        Advance(1);
+        if (--s.x <= 0) ++next_;
+        break;
+      default:
+        ++next_;
+        break;
+    }
+  }
+
+  void Output(const ScriptStep& s) {
+    bool ok;
+    if (s.kind == ScriptStep::kScreenshot) {
+      ok = WritePng(s.file);
+    } else {
+      std::string json;
+      if (auto provider = dumpProvider()) {
+        json = provider();
+      } else {
+        const auto& a = video::adapter();
+        json = "{\"screen\":{\"w\":" + std::to_string(a.width()) + ",\"h\":" +
+               std::to_string(a.height()) + "},\"views\":[]}";
+      }
+      std::ofstream out(s.file, std::ios::binary);
+      out << json << '\n';
+      ok = bool(out);
+    }
+    if (!ok)
+      std::fprintf(stderr, "script: ligne %d : impossible d'écrire %s\n", s.line,
+                   s.file.c_str());
+  }
+
+  std::vector<ScriptStep> steps_;
+  size_t next_ = 0;
+  const ScriptStep* applied_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<Host> MakeHeadlessHost(const platform::Options& options, std::string& error) {
+  std::string text;
+  if (options.script == "-") {
+    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+  } else if (!options.script.empty()) {
+    std::ifstream in(options.script, std::ios::binary);
+    if (!in) {
+      error = "script: impossible de lire " + options.script;
+      return nullptr;
+    }
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  std::vector<ScriptStep> steps;
+  if (!ParseScript(text, steps, error)) return nullptr;
+  return std::make_unique<HeadlessHost>(std::move(steps));
+}
+
+}  // namespace host

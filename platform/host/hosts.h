@@ -1,0 +1,23 @@
+// Making the two hosts. Only platform/host knows what is behind them.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/host/host.h"
+#include "platform/platform.h"
+
+namespace host {
+
+// A real window (SDL2). Nothing is opened before OpenDisplay.
+std::unique_ptr<Host> MakeSdlHost(const platform::Options& options);
+
+// No window; input from the script file ("-": standard input). On a script that cannot be
+// read or has a malformed line, returns nullptr and sets `error` to one line naming it.
+std::unique_ptr<Host> MakeHeadlessHost(const platform::Options& options, std::string& error);
+
+// Writes the frame as a PNG (palette indices through the adapter's colours); false on
+// failure.
+bool WritePng(const std::string& path);
+
+}  // namespace host

@@ -1,0 +1,100 @@
+#include <signal.h>
+
+#include <charconv>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/host/hosts.h"
+#include "platform/platform.h"
+#include "platform/text/cp437.h"
+
+namespace platform {
+namespace detail {
+extern Options options;
+}
+
+namespace {
+std::unique_ptr<host::Host> installedHost;
+
+void UninstallHost() {
+  host::Install(nullptr);
+  installedHost.reset();
+}
+
+bool ParseNumber(std::string_view text, long long min, long long max, long long& out) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size() && out >= min && out <= max;
+}
+
+void PrintHelp(std::string_view program) {
+  std::string name(program);
+  std::printf(
+      "Usage : %s [options] [paramètres du programme]\n"
+      "Options de la plate-forme :\n"
+      "  --headless        sans fenêtre\n"
+      "  --script=FICHIER  sans fenêtre, entrées lues dans FICHIER (- : entrée standard)\n"
+      "  --seed=N          graine N pour le tirage au hasard\n"
+      "  --scale=N         fenêtre agrandie N fois\n"
+      "  --fullscreen      plein écran\n"
+      "  --help            cette aide\n"
+      "  --version         la version\n",
+      name.c_str());
+}
+}  // namespace
+
+int Init(int argc, char** argv, std::string_view programName) {
+  signal(SIGPIPE, SIG_IGN);  // a print command that dies must not end the program
+  Options opt;
+  std::vector<std::string> params;
+  params.push_back(argc > 0 ? cp437::FromUtf8(argv[0]) : std::string());
+  for (int i = 1; i < argc; ++i) {
+    std::string_view a = argv[i];
+    if (a.substr(0, 2) != "--") {
+      params.push_back(cp437::FromUtf8(a));
+      continue;
+    }
+    long long n = 0;
+    if (a == "--headless") {
+      opt.headless = true;
+    } else if (a.substr(0, 9) == "--script=" && a.size() > 9) {
+      opt.headless = true;
+      opt.script = std::string(a.substr(9));
+    } else if (a.substr(0, 7) == "--seed=" && ParseNumber(a.substr(7), 0, 0xFFFFFFFFll, n)) {
+      opt.seed = uint32_t(n);
+    } else if (a.substr(0, 8) == "--scale=" && ParseNumber(a.substr(8), 1, 16, n)) {
+      opt.scale = int(n);
+    } else if (a == "--fullscreen") {
+      opt.fullscreen = true;
+    } else if (a == "--help") {
+      PrintHelp(programName);
+      return 0;
+    } else if (a == "--version") {
+      std::printf("%.*s 1.0\n", int(programName.size()), programName.data());
+      return 0;
+    } else {
+      std::fprintf(stderr, "%.*s : option inconnue ou mal écrite : %s\n",
+                   int(programName.size()), programName.data(), argv[i]);
+      return 2;
+    }
+  }
+  detail::options = opt;
+  SetParams(std::move(params));
+
+  if (opt.headless) {
+    std::string error;
+    installedHost = host::MakeHeadlessHost(opt, error);
+    if (!installedHost) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 2;
+    }
+  } else {
+    installedHost = host::MakeSdlHost(opt);
+  }
+  host::Install(installedHost.get());
+  AddExitHook(UninstallHost);
+  return -1;
+}
+
+}  // namespace platform

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Configures and builds the suite in build/ (programs and data files in build/bin).
+set -euo pipefail
+top="$(cd "$(dirname "$0")/.." && pwd)"
+"$top/scripts/setup.sh"
+gen=()
+command -v ninja >/dev/null && gen=(-G Ninja)
+if [ ! -f "$top/build/CMakeCache.txt" ]; then
+  cmake -S "$top" -B "$top/build" "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+cmake --build "$top/build" -j "$(nproc)"

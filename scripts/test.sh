@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Builds the suite and runs every test.
+set -euo pipefail
+top="$(cd "$(dirname "$0")/.." && pwd)"
+"$top/scripts/build.sh"
+cd "$top/build"
+ctest --output-on-failure -j "$(nproc)" --timeout 600

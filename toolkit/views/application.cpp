@@ -1,0 +1,149 @@
+#include "toolkit/views/application.h"
+
+#include "platform/graph/graph.h"
+#include "platform/host/host.h"
+#include "platform/platform.h"
+#include "platform/text/cp437.h"
+#include "toolkit/system/files.h"
+
+namespace tk {
+
+Application* application = nullptr;
+
+namespace {
+bool graphicsActive = false;
+
+void CloseGraphicsAtExit() {
+  if (graphicsActive) {
+    graphicsActive = false;
+    graph::Close();
+  }
+}
+}  // namespace
+
+Application::Application(int choice) : View(0, 0, 1, 1), driverChoice(choice) {
+  flags = Selectable | Active;
+  StartServices();
+  StartVideo();
+  cursorOwner = nullptr;
+  application = this;
+  host::SetDumpProvider(DumpViews);
+  cursorShape = &ArrowCursor;
+  MouseSetShape(cursorShape);
+  MouseLimit(0, 0, width - 1, height - 1);
+  MouseMoveTo(width / 2, height / 2);
+  inputState().lastX = width / 2;
+  inputState().lastY = height / 2;
+  MouseShow();
+}
+
+void Application::StartVideo() {
+  graphicsActive = false;
+  int mode = 0;
+  if (driverChoice == graph::kEga) mode = graph::kEgaHi;
+  else if (driverChoice == graph::kVga) mode = graph::kVgaHi;
+  // The driver file is looked for beside us unless one lies in the current directory.
+  Str path;
+  if (!FileExists("EGAVGA.BGI")) {
+    path = ProgramDir;
+    if (path.size() > 1 && path[path.size() - 1] == '/') path.SetLength(path.size() - 1);
+  }
+  int driver = driverChoice;
+  if (graph::Init(driver, mode, path.view()) != graph::kOk) {
+    status = 10;
+    return;
+  }
+  driverChoice = driver;
+  width = int16_t(graph::MaxX() + 1);
+  height = int16_t(graph::MaxY() + 1);
+  graphicsActive = true;
+  platform::AddExitHook(CloseGraphicsAtExit);
+}
+
+void Application::StopVideo() {
+  if (!graphicsActive) return;
+  platform::RemoveExitHook(CloseGraphicsAtExit);
+  graph::Close();
+  graphicsActive = false;
+}
+
+void Application::QuitRequested() { endState = 2; }
+
+void Application::Idle() { host::current().Wait(); }
+
+void Application::FetchEvent(Event& event) {
+  ReadEvent(event);
+  if (event.IsKey(301)) event = Event::MakeCommand(QuitCommand);
+  if (event.kind == Nothing) Idle();
+}
+
+void Application::OnEvent(Event& event) {
+  if (event.IsCommand(QuitCommand)) {
+    QuitRequested();
+    event.Consume();
+  }
+  if (endState == 0) View::OnEvent(event);
+}
+
+Str Application::ErrorText() {
+  if (status == 10) return Str("Erreur d'initialisation du système vidéo."_cp);
+  return View::ErrorText();
+}
+
+void Application::Destroy(bool free) {
+  View::Destroy(false);
+  StopServices();
+  StopVideo();
+  if (application == this) {
+    application = nullptr;
+    host::SetDumpProvider(nullptr);
+  }
+  if (free) delete this;
+}
+
+uint8_t RunModal(View* view) {
+  view->Activate();
+  view->Display();
+  MouseSetShape(view->cursorShape);
+  do {
+    Event e;
+    view->FetchEvent(e);
+    if (e.kind != Nothing) view->OnEvent(e);
+  } while (view->endState == 0);
+  view->Deactivate();
+  return view->endState;
+}
+
+uint8_t ExecView(View* view, void* data) {
+  if (!view) return 2;
+  if (!view->StatusOk()) {
+    view->Destroy(true);
+    return 2;
+  }
+  View* previous = application->ActiveChild();
+  application->AppendChildren(view);
+  auto* record = static_cast<uint8_t*>(data);
+  if (record) view->LoadData(record);
+  uint8_t result = RunModal(view);
+  if (result == 1 && record) view->StoreData(record);
+  view->Destroy(true);
+  if (previous) previous->Activate();
+  return result;
+}
+
+void InsertView(View* view) {
+  if (!view) return;
+  if (!view->StatusOk()) {
+    view->Destroy(true);
+    return;
+  }
+  application->AppendChildren(view);
+  view->Activate();
+  view->Display();
+}
+
+void PostCommand(uint16_t command, const View* sender) {
+  SetPendingEvent(Event::MakeCommand(command, reinterpret_cast<intptr_t>(sender)));
+}
+
+}  // namespace tk

@@ -1,0 +1,46 @@
+// The root view: owns the screen, starts and stops graphics and the input services, and
+// supplies every modal loop with its events.
+#pragma once
+
+#include "toolkit/views/view.h"
+
+namespace tk {
+
+enum : uint16_t {
+  QuitCommand = 1,
+  AcceptCommand = 10,
+  CancelCommand = 11,
+};
+
+class Application : public View {
+ public:
+  explicit Application(int driverChoice);
+
+  void Destroy(bool free) override;
+  void OnEvent(Event& event) override;
+  void FetchEvent(Event& event) override;
+  Str ErrorText() override;
+  std::string_view TypeName() const override { return "Application"; }
+
+  virtual void StartVideo();
+  virtual void StopVideo();
+  virtual void QuitRequested();
+  virtual void Idle();
+
+  int driverChoice;  // 0 detect, 3 EGA, 9 VGA; after start-up the driver used
+};
+
+// The one application (set by its constructor).
+extern Application* application;
+
+uint8_t RunModal(View* view);
+// Runs a dialog over the application; loads `data` before and stores it after an accepted
+// run. The view is destroyed afterwards, and nullptr or an unsound view gives 2.
+uint8_t ExecView(View* view, void* data = nullptr);
+void InsertView(View* view);
+void PostCommand(uint16_t command, const View* sender);
+
+// The view tree as the script's `dump` reports it.
+std::string DumpViews();
+
+}  // namespace tk

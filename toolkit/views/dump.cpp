@@ -1,0 +1,82 @@
+#include <cstdio>
+#include <string>
+
+#include "platform/graph/graph.h"
+#include "platform/text/cp437.h"
+#include "toolkit/views/application.h"
+
+namespace tk {
+namespace {
+
+void Quote(std::string& out, std::string_view cp437Text) {
+  out += '"';
+  for (unsigned char c : cp437::ToUtf8(cp437Text)) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20) {
+          char buf[8];
+          std::snprintf(buf, sizeof buf, "\\u%04x", c);
+          out += buf;
+        } else {
+          out += char(c);
+        }
+    }
+  }
+  out += '"';
+}
+
+void Field(std::string& out, const char* name, const std::string& value) {
+  if (value.empty()) return;
+  out += ",\"";
+  out += name;
+  out += "\":";
+  Quote(out, value);
+}
+
+void Describe(std::string& out, const View* v, bool& first) {
+  if (!first) out += ',';
+  first = false;
+  Point o = v->Origin();
+  out += "{\"type\":";
+  Quote(out, v->TypeName());
+  out += ",\"x\":" + std::to_string(o.x) + ",\"y\":" + std::to_string(o.y) +
+         ",\"w\":" + std::to_string(v->width) + ",\"h\":" + std::to_string(v->height);
+  out += std::string(",\"active\":") + (v->Has(Active) ? "true" : "false");
+  out += std::string(",\"drawn\":") + (v->Has(Drawn) ? "true" : "false");
+  ViewDescription d;
+  v->Describe(d);
+  Field(out, "title", d.title);
+  Field(out, "caption", d.caption);
+  Field(out, "text", d.text);
+  Field(out, "message", d.message);
+  if (!d.lines.empty()) {
+    out += ",\"lines\":[";
+    for (size_t i = 0; i < d.lines.size(); ++i) {
+      if (i) out += ',';
+      Quote(out, d.lines[i]);
+    }
+    out += ']';
+  }
+  Field(out, "tag", d.tag);
+  if (d.pressed >= 0) out += std::string(",\"pressed\":") + (d.pressed ? "true" : "false");
+  out += '}';
+  for (const View* c = v->firstChild; c; c = c->next) Describe(out, c, first);
+}
+
+}  // namespace
+
+std::string DumpViews() {
+  std::string out = "{\"screen\":{\"w\":" + std::to_string(graph::MaxX() + 1) +
+                    ",\"h\":" + std::to_string(graph::MaxY() + 1) + "},\"views\":[";
+  bool first = true;
+  if (application) Describe(out, application, first);
+  out += "]}";
+  return out;
+}
+
+}  // namespace tk

@@ -1,0 +1,109 @@
+// The base of everything on the screen: a rectangle in a tree of views, with event routing,
+// focus, the drawing bracket and data records.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "toolkit/system/events.h"
+#include "toolkit/system/text.h"
+
+namespace tk {
+
+enum ViewFlags : uint16_t {
+  Drawn = 1,
+  Selectable = 2,
+  Active = 4,
+  ClickToActivate = 8,
+};
+
+struct Point {
+  int x = 0, y = 0;
+};
+
+// What a view shows, as the script's `dump` reports it (texts in code page 437).
+struct ViewDescription {
+  std::string title, caption, text, message, tag;
+  std::vector<std::string> lines;
+  int pressed = -1;  // -1: not a control that can be pressed
+};
+
+class View {
+ public:
+  View(int x, int y, int width, int height);
+  virtual ~View() = default;
+  View(const View&) = delete;
+  View& operator=(const View&) = delete;
+
+  // Views live in the one allocation service: a failed `new` gives nullptr.
+  static void* operator new(size_t size) noexcept;
+  static void operator delete(void* block, size_t size) noexcept;
+
+  // The fourteen operations, in their fixed order.
+  virtual void Destroy(bool free);
+  virtual void OnEvent(Event& event);
+  virtual void Display();
+  virtual void PaintFace();
+  virtual void BeginPaint();
+  virtual void EndPaint();
+  virtual void LoadData(const uint8_t* data);
+  virtual void StoreData(uint8_t* data);
+  virtual uint16_t DataLength();
+  virtual void FetchEvent(Event& event);
+  virtual void Activate();
+  virtual void Deactivate();
+  virtual bool StatusOk();
+  virtual Str ErrorText();
+
+  // For the script's dump: the class name and what the view shows.
+  virtual std::string_view TypeName() const { return "View"; }
+  virtual void Describe(ViewDescription& out) const {}
+
+  Point ToScreen(Point p) const;
+  Point Origin() const { return ToScreen({x, y}); }
+  bool Contains(int screenX, int screenY) const;
+  void AppendChildren(View* chain);
+  View* ActiveChild() const;
+  bool IsActiveChain() const;
+
+  bool Has(uint16_t flag) const { return (flags & flag) != 0; }
+
+  View* prev = nullptr;
+  View* next = nullptr;
+  View* owner = nullptr;
+  View* firstChild = nullptr;
+  int16_t x, y, width, height;
+  uint16_t flags = Selectable;
+  uint8_t status = 0;
+  uint8_t endState = 0;  // 0 running, 1 accepted, 2 cancelled
+  bool mouseInside = false;
+  const CursorShape* cursorShape = nullptr;
+};
+
+// Pairs BeginPaint with EndPaint, so that an early return cannot leave the pointer hidden
+// or the viewport clipped.
+class PaintScope {
+ public:
+  explicit PaintScope(View* view) : view_(view) { view_->BeginPaint(); }
+  ~PaintScope() { view_->EndPaint(); }
+  PaintScope(const PaintScope&) = delete;
+  PaintScope& operator=(const PaintScope&) = delete;
+
+ private:
+  View* view_;
+};
+
+// Back to the drawing state every painting starts from: 8x8 font, left/top text, solid
+// light-grey fill, solid thin lines.
+void ResetDrawingState();
+
+// The view whose cursor shape is shown.
+extern View* cursorOwner;
+
+// The base texts of the status codes; empty for others.
+Str BaseErrorText(uint8_t status);
+
+}  // namespace tk
