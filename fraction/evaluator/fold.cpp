@@ -1,0 +1,29 @@
+#include "fraction/evaluator/fold.h"
+
+#include <array>
+#include <string_view>
+
+#include "platform/text/cp437.h"
+
+namespace eval {
+namespace {
+
+constexpr std::array<unsigned char, 256> kFolding = [] {
+  std::array<unsigned char, 256> t{};
+  for (int c = 0; c < 256; ++c) t[c] = (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c;
+  struct Group {
+    std::string_view from;
+    char to;
+  };
+  const Group groups[] = {{"à"_cp, 'A'}, {"éèêë"_cp, 'E'}, {"îï"_cp, 'I'},
+                          {"ôö"_cp, 'O'}, {"ùûü"_cp, 'U'}, {"ç"_cp, 'C'}};
+  for (const Group& g : groups)
+    for (char c : g.from) t[static_cast<unsigned char>(c)] = g.to;
+  return t;
+}();
+
+}  // namespace
+
+unsigned char FoldChar(unsigned char c) { return kFolding[c]; }
+
+}  // namespace eval
