@@ -28,11 +28,15 @@ class Adapter {
   Adapter();
 
   // Sets the mode, clears video memory and loads the power-on palette registers and DAC.
+  // A mode not listed above is ignored, as the BIOS does.
   void SetMode(uint8_t mode);
   uint8_t mode() const { return mode_; }
   int width() const { return width_; }
   int height() const { return height_; }
   bool graphics() const { return mode_ != kText; }
+  // The bits a frame pixel holds in this mode: 3 and 1 for CGA, 15 for the planar modes
+  // (mode 11h keeps four planes in memory and shows plane 0), 255 for 13h.
+  uint8_t PixelMask() const;
 
   // The frame as colour indices, one byte a pixel, row by row (width x height).
   const uint8_t* pixels() const { return pixels_.data(); }
@@ -76,8 +80,12 @@ class Adapter {
 // The one adapter of the machine.
 Adapter& adapter();
 
-// Power-on values, for tests.
+// Power-on values, for tests. Without a mode: those of the 16-colour modes (palette
+// registers 0 1 2 3 4 5 20 7 56..63; the 64 EGA colours in DAC 0..63, black above).
+// Mode 11h shows black and white; mode 13h has the 256-colour table.
 uint8_t DefaultPaletteRegister(int index);
 Rgb6 DefaultDac(int index);
+uint8_t DefaultPaletteRegister(uint8_t mode, int index);
+Rgb6 DefaultDac(uint8_t mode, int index);
 
 }  // namespace video
