@@ -1,0 +1,9 @@
+// The DOS file services of the platform, in one include.
+#pragma once
+
+#include "platform/dos/errors.h"
+#include "platform/dos/file_time.h"
+#include "platform/dos/find.h"
+#include "platform/dos/handles.h"
+#include "platform/dos/paths.h"
+#include "platform/dos/text_file.h"

@@ -1,0 +1,55 @@
+// Text files read line by line. A file is taken as UTF-8 when it is valid UTF-8 and holds
+// non-ASCII characters, else as code page 437; lines come out in code page 437 either way.
+// A line ends at LF, CR LF or a lone CR; a Ctrl-Z (1Ah) ends the file; a last line without
+// a line end still counts.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dos/handles.h"
+
+namespace dos {
+
+class TextReader {
+ public:
+  TextReader() = default;
+  ~TextReader() { Close(); }
+  TextReader(const TextReader&) = delete;
+  TextReader& operator=(const TextReader&) = delete;
+
+  // 0 or the DOS error of the opening. Reads the file once to choose its encoding; an error
+  // of that reading is answered by the first ReadLine.
+  int Open(std::string_view path);
+  void Close();
+
+  // True once every line has been read (also for a file that is not open); false while a
+  // read error waits to be reported.
+  bool AtEnd();
+  // The next line, cut to `limit` characters (the rest of the line is skipped). 0, or the
+  // DOS error of a failed read (the line is then empty).
+  int ReadLine(std::string& line, size_t limit = 255);
+  bool IsUtf8() const { return utf8_; }
+
+ private:
+  static constexpr int kEnd = -1, kFailed = -2;
+  int Peek();  // the next byte, kEnd at the end of the file or a Ctrl-Z, kFailed on error
+  void Skip() { ++pos_; }
+  bool ScanEncoding();  // reads the whole file: true when it is to be taken as UTF-8
+  void Rewind();
+
+  Handle handle_ = 0;
+  bool utf8_ = false;
+  bool ended_ = false;
+  int error_ = 0;
+  size_t pos_ = 0, len_ = 0;
+  unsigned char buf_[4096];
+};
+
+// Every line of a text file; 0 or the DOS error (the lines read before a read error stay).
+int ReadTextLines(std::string_view path, std::vector<std::string>& lines, size_t limit = 255);
+
+}  // namespace dos
