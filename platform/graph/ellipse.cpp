@@ -104,18 +104,18 @@ struct Sweep {
 
 // The outline, in the drawing colour; thick outlines widen each point by one pixel.
 void Outline(long cx, long cy, long rx, long ry, const Sweep& sweep) {
-  Rect clip = ClipRect();
+  const Canvas canvas(ClipRect());
   uint8_t colour = uint8_t(state().colour);
   bool thick = state().line.thickness == kThickWidth;
   auto point = [&](long dx, long dy) {
     if (!sweep.Contains(dx, dy)) return;
     long x = cx + dx, y = cy + dy;
-    Plot(clip, x, y, colour, false);
+    canvas.Plot(x, y, colour, false);
     if (thick) {
-      Plot(clip, x - 1, y, colour, false);
-      Plot(clip, x + 1, y, colour, false);
-      Plot(clip, x, y - 1, colour, false);
-      Plot(clip, x, y + 1, colour, false);
+      canvas.Plot(x - 1, y, colour, false);
+      canvas.Plot(x + 1, y, colour, false);
+      canvas.Plot(x, y - 1, colour, false);
+      canvas.Plot(x, y + 1, colour, false);
     }
   };
   QuarterEllipse(rx, ry, [&](long x, long y) {
@@ -130,16 +130,19 @@ void Outline(long cx, long cy, long rx, long ry, const Sweep& sweep) {
 void Fill(long cx, long cy, long rx, long ry, const Sweep& sweep) {
   std::vector<long> halfWidth(std::size_t(ry) + 1, 0);
   QuarterEllipse(rx, ry, [&](long x, long y) { halfWidth[y] = std::max(halfWidth[y], x); });
-  Rect clip = ClipRect();
+  const Canvas canvas(ClipRect());
+  const Rect& clip = canvas.clip;
   uint8_t colour = FillColour();
-  for (long dy = -ry; dy <= ry; ++dy) {
+  // Only the rows and columns inside the clip are visited.
+  for (long dy = std::max(-ry, clip.y1 - cy), lastRow = std::min(ry, clip.y2 - cy);
+       dy <= lastRow; ++dy) {
     long w = halfWidth[std::size_t(dy < 0 ? -dy : dy)];
     if (sweep.full) {
-      FillSpan(clip, cx - w, cx + w, cy + dy, colour);
+      canvas.Span(cx - w, cx + w, cy + dy, colour);
       continue;
     }
-    for (long dx = -w; dx <= w; ++dx)
-      if (sweep.Contains(dx, dy)) Plot(clip, cx + dx, cy + dy, colour, false);
+    for (long dx = std::max(-w, clip.x1 - cx), last = std::min(w, clip.x2 - cx); dx <= last; ++dx)
+      if (sweep.Contains(dx, dy)) canvas.Plot(cx + dx, cy + dy, colour, false);
   }
 }
 
@@ -161,14 +164,15 @@ void PieSlice(int x, int y, int startAngle, int endAngle, int radius) {
   Outline(cx, cy, r, r, sweep);
   if (!sweep.full) {
     // The two radii, solid, from the centre to the ends of the arc.
-    Rect clip = ClipRect();
+    const Canvas canvas(ClipRect());
+  const Rect& clip = canvas.clip;
     uint8_t colour = uint8_t(state().colour);
     for (double angle : {sweep.start, sweep.end}) {
       double rad = angle * kPi / 180.0;
       long ex = cx + std::lround(double(r) * std::cos(rad));
       long ey = cy - std::lround(double(r) * std::sin(rad));
       ForEachLinePixel(cx, cy, ex, ey, clip, state().line.thickness, 0xFFFF,
-                       [&](long px, long py) { Plot(clip, px, py, colour, false); });
+                       [&](long px, long py) { canvas.Plot(px, py, colour, false); });
     }
   }
   video::adapter().Touch();

@@ -37,15 +37,6 @@ uint8_t FillColour() {
   return state().fillPattern == kEmptyFill ? 0 : uint8_t(state().fillColour);
 }
 
-void FillSpan(const Rect& clip, long x1, long x2, long y, uint8_t colour) {
-  if (y < clip.y1 || y > clip.y2) return;
-  x1 = std::max(x1, clip.x1);
-  x2 = std::min(x2, clip.x2);
-  if (x1 > x2) return;
-  auto& a = video::adapter();
-  std::memset(a.pixels() + y * a.width() + x1, colour, std::size_t(x2 - x1 + 1));
-}
-
 namespace {
 
 // The adapter mode for a driver and mode, or 0 when there is none.
@@ -59,9 +50,10 @@ uint8_t AdapterMode(int driver, int mode) {
 }
 
 void FillRect(const Rect& clip, long x1, long y1, long x2, long y2, uint8_t colour) {
+  const Canvas canvas(clip);
   y1 = std::max(y1, clip.y1);
   y2 = std::min(y2, clip.y2);
-  for (long y = y1; y <= y2; ++y) FillSpan(clip, x1, x2, y, colour);
+  for (long y = y1; y <= y2; ++y) canvas.Span(x1, x2, y, colour);
   video::adapter().Touch();
 }
 
@@ -150,7 +142,7 @@ int GetWriteMode() { return state().writeMode; }
 
 void PutPixel(int x, int y, int colour) {
   if (!Active()) return;
-  Plot(ClipRect(), ScreenX(x), ScreenY(y), uint8_t(colour & ColourMask()), false);
+  Canvas(ClipRect()).Plot(ScreenX(x), ScreenY(y), uint8_t(colour & ColourMask()), false);
   video::adapter().Touch();
 }
 

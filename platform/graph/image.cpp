@@ -2,7 +2,9 @@
 // together as the eight bytes of a 64-bit word, one byte a pixel.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/graph/graph.h"
 #include "platform/graph/state.h"
@@ -16,16 +18,17 @@ namespace {
 constexpr int kPlanes = 4;
 constexpr uint64_t kLowBits = 0x0101010101010101ULL;
 
-// Pixel i of 8 sits in bits 8i..8i+7; the little-endian order is spelt out so that the
-// compiler makes one load or store of it on any machine.
+// Pixel i of 8 sits in bits 8i..8i+7 (little-endian order on any machine).
 uint64_t Load8(const uint8_t* p) {
-  uint64_t v = 0;
-  for (int i = 0; i < 8; ++i) v |= uint64_t(p[i]) << (8 * i);
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
   return v;
 }
 
 void Store8(uint8_t* p, uint64_t v) {
-  for (int i = 0; i < 8; ++i) p[i] = uint8_t(v >> (8 * i));
+  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+  std::memcpy(p, &v, 8);
 }
 
 // A plane byte spread over 8 pixels: bit 7 (leftmost) to pixel 0, each pixel 0 or 1.
@@ -44,8 +47,9 @@ uint8_t Gather(uint64_t pixels, int plane) {
   return uint8_t((((pixels >> plane) & kLowBits) * 0x8040201008040201ULL) >> 56);
 }
 
-uint64_t Combine(uint64_t screen, uint64_t image, int op, uint64_t mask) {
-  switch (op) {
+template <int kOp>
+uint64_t Combine(uint64_t screen, uint64_t image, uint64_t mask) {
+  switch (kOp) {
     case kXor: return (screen ^ image) & mask;
     case kOr: return (screen | image) & mask;
     case kAnd: return screen & image & mask;
@@ -79,7 +83,8 @@ void GetImage(int x1, int y1, int x2, int y2, void* buf) {
   PutWord(out + 2, h - 1);
   out += 4;
   const Rect screen = ScreenRect();
-  const auto& a = video::adapter();
+  const uint8_t* frame = video::adapter().pixels();  // held: byte stores may alias anything
+  const long width = video::adapter().width();
   for (long row = 0; row < h; ++row, out += kPlanes * e) {
     const long y = top + row;
     const bool rowOnScreen = y >= screen.y1 && y <= screen.y2;
@@ -88,10 +93,10 @@ void GetImage(int x1, int y1, int x2, int y2, void* buf) {
       const long count = std::min(8L, w - 8 * j);  // pixels beyond the width read as 0
       uint64_t pixels = 0;
       if (rowOnScreen && count == 8 && x >= screen.x1 && x + 7 <= screen.x2) {
-        pixels = Load8(a.pixels() + y * a.width() + x);
+        pixels = Load8(frame + y * width + x);
       } else if (rowOnScreen) {
         for (long i = 0; i < count; ++i)
-          if (screen.Contains(x + i, y)) pixels |= uint64_t(a.Pixel(int(x + i), int(y))) << (8 * i);
+          if (screen.Contains(x + i, y)) pixels |= uint64_t(frame[y * width + x + i]) << (8 * i);
       }
       for (int p = 0; p < kPlanes; ++p) out[p * e + j] = Gather(pixels, p);
     }
@@ -99,37 +104,54 @@ void GetImage(int x1, int y1, int x2, int y2, void* buf) {
   out[0] = out[1] = 0;
 }
 
-void PutImage(int x, int y, const void* buf, int op) {
-  const Rect clip = ClipRect();
-  if (clip.Empty()) return;
-  const auto* in = static_cast<const uint8_t*>(buf);
+namespace {
+
+// Pre: the clip lies within the screen.
+template <int kOp>
+void Put(long left, long top, const uint8_t* in, const Rect& clip) {
   const long w = Word(in) + 1L, h = Word(in + 2) + 1L, e = RowBytes(w);
-  const long left = ScreenX(x), top = ScreenY(y);
+  uint8_t* const frame = video::adapter().pixels();
+  const long width = video::adapter().width();
   const uint64_t mask = kLowBits * (video::adapter().PixelMask() & 0x0F);
-  auto& a = video::adapter();
   // Only the rows and byte columns that reach the clip are visited.
   const long rowFrom = std::max(0L, clip.y1 - top), rowTo = std::min(h - 1, clip.y2 - top);
   const long colFrom = std::max(0L, (clip.x1 - left) / 8);
   const long colTo = std::min(e - 1, clip.x2 - left < 0 ? -1 : (clip.x2 - left) / 8);
   for (long row = rowFrom; row <= rowTo; ++row) {
-    const uint8_t* planes = in + 4 + row * kPlanes * e;
-    const long sy = top + row;
-    uint8_t* line = a.pixels() + sy * a.width();
+    const uint8_t* p0 = in + 4 + row * kPlanes * e;
+    const uint8_t *p1 = p0 + e, *p2 = p1 + e, *p3 = p2 + e;
+    uint8_t* line = frame + (top + row) * width;
     for (long j = colFrom; j <= colTo; ++j) {
-      const uint64_t image = kSpread[planes[j]] | kSpread[planes[e + j]] << 1 |
-                             kSpread[planes[2 * e + j]] << 2 | kSpread[planes[3 * e + j]] << 3;
+      const uint64_t image =
+          kSpread[p0[j]] | kSpread[p1[j]] << 1 | kSpread[p2[j]] << 2 | kSpread[p3[j]] << 3;
       const long sx = left + 8 * j;
       const long count = std::min(8L, w - 8 * j);  // bits beyond the width are not shown
       if (count == 8 && sx >= clip.x1 && sx + 7 <= clip.x2) {
-        Store8(line + sx, Combine(Load8(line + sx), image, op, mask));
+        Store8(line + sx, Combine<kOp>(Load8(line + sx), image, mask));
         continue;
       }
       for (long i = 0; i < count; ++i) {
         if (sx + i < clip.x1 || sx + i > clip.x2) continue;
         uint8_t& p = line[sx + i];
-        p = uint8_t(Combine(p, (image >> (8 * i)) & 0xFF, op, mask));
+        p = uint8_t(Combine<kOp>(p, (image >> (8 * i)) & 0xFF, mask));
       }
     }
+  }
+}
+
+}  // namespace
+
+void PutImage(int x, int y, const void* buf, int op) {
+  const Rect clip = ClipRect();
+  if (clip.Empty()) return;
+  const auto* in = static_cast<const uint8_t*>(buf);
+  const long left = ScreenX(x), top = ScreenY(y);
+  switch (op) {
+    case kXor: Put<kXor>(left, top, in, clip); break;
+    case kOr: Put<kOr>(left, top, in, clip); break;
+    case kAnd: Put<kAnd>(left, top, in, clip); break;
+    case kNot: Put<kNot>(left, top, in, clip); break;
+    default: Put<kCopy>(left, top, in, clip); break;
   }
   video::adapter().Touch();
 }

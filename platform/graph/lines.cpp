@@ -31,7 +31,8 @@ struct Segment {
 // same figure twice always gives the screen back.
 void DrawSegments(const Segment* segments, int count) {
   const State& s = state();
-  Rect clip = ClipRect();
+  const Canvas canvas(ClipRect());
+  const Rect& clip = canvas.clip;
   if (clip.Empty()) return;
   uint8_t colour = uint8_t(s.colour);
   uint16_t pattern = Pattern(s.line);
@@ -40,7 +41,7 @@ void DrawSegments(const Segment* segments, int count) {
     for (int i = 0; i < count; ++i) {
       const Segment& g = segments[i];
       ForEachLinePixel(g.x1, g.y1, g.x2, g.y2, clip, s.line.thickness, pattern,
-                       [&](long x, long y) { Plot(clip, x, y, colour, xorMode); });
+                       [&](long x, long y) { canvas.Plot(x, y, colour, xorMode); });
     }
   } else {
     // Flip a pixel the first time a segment reaches it; the marks cover the figure's box.
@@ -56,6 +57,7 @@ void DrawSegments(const Segment* segments, int count) {
     box = {std::max(box.x1, clip.x1), std::max(box.y1, clip.y1), std::min(box.x2, clip.x2),
            std::min(box.y2, clip.y2)};
     if (box.Empty()) return;
+    const Canvas inBox(box);
     long w = box.x2 - box.x1 + 1;
     std::vector<bool> flipped(std::size_t(w * (box.y2 - box.y1 + 1)));
     for (int i = 0; i < count; ++i) {
@@ -65,7 +67,7 @@ void DrawSegments(const Segment* segments, int count) {
                          auto mark = flipped[(y - box.y1) * w + (x - box.x1)];
                          if (mark) return;
                          mark = true;
-                         Plot(box, x, y, colour, true);
+                         inBox.Plot(x, y, colour, true);
                        });
     }
   }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "platform/graph/graph.h"
@@ -47,15 +48,32 @@ inline uint8_t ColourMask() { return video::adapter().PixelMask(); }
 // The colour bars and discs are filled with.
 uint8_t FillColour();
 
-// Writes one pixel inside `clip` in copy or XOR mode. Pre: clip lies within the screen.
-inline void Plot(const Rect& clip, long x, long y, uint8_t colour, bool xorMode) {
-  if (!clip.Contains(x, y)) return;
-  uint8_t& p = video::adapter().pixels()[y * video::adapter().width() + x];
-  p = xorMode ? uint8_t(p ^ colour) : colour;
-}
+// The frame with the rectangle drawing may reach. Taken once per operation: byte stores
+// may alias anything, so the frame's address is kept here rather than asked per pixel.
+// Pre: clip lies within the screen (or is empty).
+struct Canvas {
+  Rect clip;
+  uint8_t* pixels;
+  long width;
 
-// Fills the inclusive span x1..x2 of row y, clipped.
-void FillSpan(const Rect& clip, long x1, long x2, long y, uint8_t colour);
+  explicit Canvas(const Rect& r)
+      : clip(r), pixels(video::adapter().pixels()), width(video::adapter().width()) {}
+
+  // One pixel, in copy or XOR mode, when inside the clip.
+  void Plot(long x, long y, uint8_t colour, bool xorMode) const {
+    if (!clip.Contains(x, y)) return;
+    uint8_t& p = pixels[y * width + x];
+    p = xorMode ? uint8_t(p ^ colour) : colour;
+  }
+
+  // The inclusive span x1..x2 of row y, clipped.
+  void Span(long x1, long x2, long y, uint8_t colour) const {
+    if (y < clip.y1 || y > clip.y2) return;
+    x1 = std::max(x1, clip.x1);
+    x2 = std::min(x2, clip.x2);
+    if (x1 <= x2) std::memset(pixels + y * width + x1, colour, std::size_t(x2 - x1 + 1));
+  }
+};
 
 // Calls plot(x, y) for every pixel of the line (x1, y1)-(x2, y2) in screen coordinates
 // that lies in `clip` and is set in `pattern` (bit 15 first, counted from the first end).
@@ -82,16 +100,31 @@ void ForEachLinePixel(long x1, long y1, long x2, long y2, const Rect& clip, int 
   long aMin = steep ? clip.y1 : clip.x1, aMax = steep ? clip.y2 : clip.x2;
   long bMin = steep ? clip.x1 : clip.y1, bMax = steep ? clip.x2 : clip.y2;
   long first = std::max(a1, aMin), last = std::min(a2, aMax);
-  int spread = thickness == kThickWidth ? 1 : 0;
-  for (long a = first; a <= last; ++a) {
-    __int128 k = __int128(a) - a1;
-    long fromStart = long(reversed ? n - k : k);
-    if (!(pattern & (0x8000u >> (fromStart & 15)))) continue;
-    long b = b1 + (n == 0 ? 0 : step * long((2 * k * d + n) / (2 * n)));
-    for (long o = b - spread; o <= b + spread; ++o) {
-      if (o < bMin || o > bMax) continue;
-      if (steep) plot(o, a);
-      else plot(a, o);
+  if (first > last) return;
+  // b(k) = b1 + step * floor((2kd + n) / 2n) for k steps from a1; from the first visible
+  // step on, whole part and remainder are carried along (d <= n: at most one carry).
+  const __int128 twoN = n == 0 ? 1 : 2 * n;
+  const __int128 start = 2 * (__int128(first) - a1) * d + (n == 0 ? 0 : n);
+  long b = b1 + step * long(start / twoN);
+  long long rem = (long long)(start % twoN);
+  const long long twoD = (long long)(2 * d), twoNn = (long long)twoN;
+  const int spread = thickness == kThickWidth ? 1 : 0;
+  long fromStart = long(reversed ? (__int128(a2) - first) : (__int128(first) - a1)) & 15;
+  const long patternStep = reversed ? -1 : 1;
+  for (long a = first;; ++a) {
+    if (pattern & (0x8000u >> fromStart)) {
+      for (long o = b - spread; o <= b + spread; ++o) {
+        if (o < bMin || o > bMax) continue;
+        if (steep) plot(o, a);
+        else plot(a, o);
+      }
+    }
+    if (a == last) break;
+    fromStart = (fromStart + patternStep) & 15;
+    rem += twoD;
+    if (rem >= twoNn) {
+      rem -= twoNn;
+      b += step;
     }
   }
 }

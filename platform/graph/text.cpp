@@ -24,7 +24,8 @@ long Justify(int how, int nearSide, int middle, long extent) {
 // Draws the text with its box's top-left corner at (left, top), in screen coordinates.
 void Draw(long left, long top, std::string_view text) {
   const State& s = state();
-  Rect clip = ClipRect();
+  const Canvas canvas(ClipRect());
+  const Rect& clip = canvas.clip;
   if (clip.Empty()) return;
   uint8_t colour = uint8_t(s.colour);
   const long size = s.textSize, cell = font::kGlyphWidth * size;
@@ -32,6 +33,17 @@ void Draw(long left, long top, std::string_view text) {
   const long length = cell * long(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     const uint8_t* glyph = font::Glyph(static_cast<unsigned char>(text[i]));
+    const long cellLeft = left + long(i) * cell;
+    if (size == 1 && !vertical && clip.Contains(cellLeft, top) &&
+        clip.Contains(cellLeft + 7, top + 7)) {
+      // The common case: a whole glyph inside the clip, written row by row.
+      for (int row = 0; row < font::kGlyphHeight; ++row) {
+        uint8_t* p = canvas.pixels + (top + row) * canvas.width + cellLeft;
+        for (int col = 0; col < font::kGlyphWidth; ++col)
+          if (glyph[row] & (0x80 >> col)) p[col] = colour;
+      }
+      continue;
+    }
     for (int row = 0; row < font::kGlyphHeight; ++row) {
       for (int col = 0; col < font::kGlyphWidth; ++col) {
         if (!(glyph[row] & (0x80 >> col))) continue;
@@ -40,7 +52,7 @@ void Draw(long left, long top, std::string_view text) {
         long x = vertical ? left + row * size : left + long(i) * cell + col * size;
         long y = vertical ? top + length - long(i + 1) * cell + (7 - col) * size
                           : top + row * size;
-        for (long dy = 0; dy < size; ++dy) FillSpan(clip, x, x + size - 1, y + dy, colour);
+        for (long dy = 0; dy < size; ++dy) canvas.Span(x, x + size - 1, y + dy, colour);
       }
     }
   }

@@ -330,6 +330,16 @@ TEST_F(Curves, PieSliceFillsItsSectorAndDrawsItsRadii) {
   }
 }
 
+TEST_F(Curves, HugeShapesStayBoundedByTheScreen) {
+  SetColor(4);
+  SetFillStyle(kSolidFill, 2);
+  PieSlice(0, 479, 0, 90, 2000000000);  // the screen lies in its first quarter
+  EXPECT_TRUE(FrameIs([](int x, int y) { return x == 0 || y == 479 ? 4 : 2; }));
+  ClearViewPort();
+  Circle(320, 240, 1000000);  // far beyond every edge
+  EXPECT_TRUE(PointsNot(0).empty());
+}
+
 TEST_F(Curves, FillEllipseSpansItsRadii) {
   SetColor(3);
   SetFillStyle(kSolidFill, 5);
