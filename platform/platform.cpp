@@ -49,8 +49,9 @@ uint32_t TimeOfDayHundredths() {
 
 namespace {
 std::vector<void (*)()>& Hooks() {
-  static std::vector<void (*)()> hooks;
-  return hooks;
+  // Never destroyed: the hooks run from atexit, after static destructors may have run.
+  static auto* hooks = new std::vector<void (*)()>;
+  return *hooks;
 }
 void RunHooks() {
   auto& hooks = Hooks();

@@ -16,6 +16,7 @@ class EventsTest : public ::testing::Test {
     host::Install(&clock);
     input::keyboard().Clear();
     input::mouse().SetPresent(true);
+    input::mouse().HostButtons(0);
     MouseReset();
     inputState().pending = Event{};
     input::mouse().HostMove(100, 100);
