@@ -25,10 +25,13 @@ enum Result : int {
 };
 
 // Starts graphics: asks the host for a display (kNotDetected when it has none), sets the
-// adapter mode (driver kEga: 10h; kVga: 12h; kDetect: kVga/kVgaHi) and resets the drawing
-// state (full-screen viewport with clipping, colour 15, solid fill 15, solid thin lines,
-// 8x8 font left/top, copy mode, current position 0,0). Driver and mode are updated to what
-// was used. The path is where a driver file would be looked for; ours are built in.
+// adapter mode (driver kEga: 10h; kVga: 12h, or 10h with mode kEgaHi; kDetect:
+// kVga/kVgaHi; kCga: 04h for modes 0..3, 06h for mode 4) and resets the drawing state
+// (full-screen viewport with clipping, colour 15, solid fill 15, solid thin lines, 8x8 font
+// left/top, copy mode, current position 0,0). Driver and mode are updated to what was
+// used, and left alone on failure (kInvalidDriver, kInvalidMode). The path is where a
+// driver file would be looked for; ours are built in. While graphics are not active every
+// drawing operation does nothing.
 int Init(int& driver, int& mode, std::string_view path);
 void Close();                 // back to text mode
 bool Active();
@@ -39,15 +42,17 @@ struct ViewPort {
   int x1, y1, x2, y2;
   bool clip;
 };
-void SetViewPort(int x1, int y1, int x2, int y2, bool clip);  // screen coordinates
+// Screen coordinates; moves the current position to 0,0. Any rectangle is taken: one that
+// reaches off the screen is clipped by the screen's edges, an empty one draws nothing.
+void SetViewPort(int x1, int y1, int x2, int y2, bool clip);
 ViewPort GetViewPort();
 void ClearViewPort();         // fills the viewport with colour 0, position to 0,0
 
-void SetColor(int colour);    // drawing colour for lines, outlines and text
+void SetColor(int colour);    // drawing colour for lines, outlines and text (mode's bits kept)
 int GetColor();
 
 enum FillPattern : int { kEmptyFill = 0, kSolidFill = 1 };
-void SetFillStyle(int pattern, int colour);  // kEmptyFill fills with colour 0
+void SetFillStyle(int pattern, int colour);  // kEmptyFill fills with colour 0, others solid
 void Bar(int x1, int y1, int x2, int y2);    // filled, no outline, corners in any order
 
 enum LineStyle : int { kSolidLine = 0, kDottedLine = 1, kCenterLine = 2, kDashedLine = 3, kUserLine = 4 };
@@ -57,12 +62,16 @@ struct LineSettings {
   uint16_t pattern;
   int thickness;
 };
-// Style patterns: dotted CCCCh, center FC78h, dashed F8F8h, user = pattern (bit 15 first).
+// Style patterns: dotted CCCCh, center FC78h, dashed F8F8h, user = pattern (bit 15 first,
+// started again at the first end of every line). An unknown style or a thickness other
+// than 1 and 3 leaves the settings as they were.
 void SetLineStyle(int style, uint16_t pattern, int thickness);
 LineSettings GetLineSettings();
 
 enum WriteMode : int { kCopyPut = 0, kXorPut = 1 };
-void SetWriteMode(int mode);  // applies to lines, rectangles, move/line-to
+// Applies to lines, rectangles, move/line-to. In XOR mode a rectangle flips each of its
+// pixels once, corners included, so drawing it twice gives the screen back.
+void SetWriteMode(int mode);
 int GetWriteMode();
 
 void PutPixel(int x, int y, int colour);
@@ -77,18 +86,25 @@ void LineTo(int x, int y);    // draws from the current position and moves there
 int GetX();
 int GetY();
 
-// Angles in degrees, counter-clockwise from 3 o'clock; circles are round in pixels.
+// Angles in degrees, counter-clockwise from 3 o'clock; an end below the start goes round
+// through 0, a difference of 360 or more is the whole circle. Circles are round in pixels
+// and always drawn in copy mode; thick lines widen their outline. Radii above 32767 are
+// taken as 32767.
 void Arc(int x, int y, int startAngle, int endAngle, int radius);  // drawing colour
 void Circle(int x, int y, int radius);
 // Filled in the fill colour, outlined in the drawing colour; 0..360 gives a filled disc.
 void PieSlice(int x, int y, int startAngle, int endAngle, int radius);
 void FillEllipse(int x, int y, int xRadius, int yRadius);
 
-// Text in the built-in 8x8 font, bytes in code page 437, drawing colour, background kept.
+// Text in the built-in 8x8 font, bytes in code page 437, drawing colour, background kept,
+// clipped pixel by pixel. Justification places the text's box (TextWidth x TextHeight)
+// with its left edge, middle or right edge at x (left = x - width / 2 when centred, x -
+// width when right-justified) and its top, middle or bottom likewise at y.
 enum HorizJustify : int { kLeftText = 0, kCenterText = 1, kRightText = 2 };
 enum VertJustify : int { kBottomText = 0, kVertCenterText = 1, kTopText = 2 };
 void SetTextJustify(int horiz, int vert);
-// Only the 8x8 bitmap font exists; size 1..10 scales it, direction 0 is horizontal.
+// Only the 8x8 bitmap font exists; size 1..10 scales it, direction 0 is horizontal and 1
+// reads upwards (each glyph turned a quarter left).
 void SetTextStyle(int font, int direction, int size);
 void OutTextXY(int x, int y, std::string_view text);
 void OutText(std::string_view text);  // at the current position; left-justified moves it on
