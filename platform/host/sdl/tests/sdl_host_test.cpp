@@ -1,0 +1,429 @@
+// The SDL host in this process, on SDL's dummy video driver: its window surface is plain
+// memory, and input is what the test pushes into SDL's event queue.
+#include "platform/host/sdl/sdl_host.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/host/sdl/tests/arrow.h"
+#include "platform/input/keyboard.h"
+#include "platform/input/keys.h"
+#include "platform/input/mouse.h"
+#include "platform/video/adapter.h"
+
+namespace host::sdl {
+namespace {
+
+TEST(SdlTicks, CountFromMidnightAt18Point2ASecond) {
+  struct Case {
+    uint32_t ms, ticks, msToNext;
+  };
+  const Case cases[] = {
+      {0, 0, 55},          {54, 0, 1},         {55, 1, 55},        {1000, 18, 44},
+      {43200000, 786520, 55}, {86399999, 1573039, 1}, {86400000, 0, 55},  // midnight again
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("ms since midnight " + std::to_string(c.ms));
+    EXPECT_EQ(TicksAt(c.ms), c.ticks);
+    EXPECT_EQ(MsToNextTick(c.ms), c.msToNext);
+  }
+}
+
+TEST(SdlGeometry, WholeFactorsOfThe640x480Picture) {
+  struct Case {
+    int w, h, scale;
+    Area area;
+  };
+  const Case cases[] = {
+      {640, 480, 1, {0, 0, 640, 480}},         {1280, 960, 2, {0, 0, 1280, 960}},
+      {1279, 960, 1, {319, 240, 640, 480}},    {1920, 1080, 2, {320, 60, 1280, 960}},
+      {2560, 1440, 3, {320, 0, 1920, 1440}},   {600, 400, 1, {0, 0, 600, 400}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    EXPECT_EQ(FitScale(c.w, c.h), c.scale);
+    EXPECT_EQ(PictureArea(c.w, c.h), c.area);
+  }
+}
+
+TEST(SdlKeys, PressesBecomeBiosCodes) {
+  struct Case {
+    SDL_Keycode key;
+    uint16_t mods;
+    uint16_t code;  // 0: none (the character comes as text)
+  };
+  const Case cases[] = {
+      {SDLK_RETURN, 0, 13},        {SDLK_KP_ENTER, 0, 13},      {SDLK_ESCAPE, 0, 27},
+      {SDLK_TAB, 0, 9},            {SDLK_TAB, KMOD_LSHIFT, 271}, {SDLK_BACKSPACE, 0, 8},
+      {SDLK_UP, 0, 328},           {SDLK_DOWN, 0, 336},         {SDLK_LEFT, 0, 331},
+      {SDLK_RIGHT, 0, 333},        {SDLK_HOME, 0, 327},         {SDLK_END, 0, 335},
+      {SDLK_PAGEUP, 0, 329},       {SDLK_PAGEDOWN, 0, 337},     {SDLK_INSERT, 0, 338},
+      {SDLK_DELETE, 0, 339},       {SDLK_PAGEUP, KMOD_LCTRL, 388},
+      {SDLK_PAGEDOWN, KMOD_RCTRL, 374}, {SDLK_LEFT, KMOD_LCTRL, 371},
+      {SDLK_HOME, KMOD_LCTRL, 375}, {SDLK_F1, 0, 315},          {SDLK_F9, 0, 323},
+      {SDLK_F10, 0, 324},          {SDLK_F1, KMOD_LALT, 360},   {SDLK_F1, KMOD_LCTRL, 350},
+      {SDLK_F2, KMOD_LSHIFT, 341}, {SDLK_F11, 0, 0},
+      {SDLK_a, KMOD_LALT, 286},    {SDLK_x, KMOD_LALT, 301},    {SDLK_q, KMOD_LALT, 272},
+      {SDLK_l, KMOD_LALT | KMOD_LSHIFT, 294},
+      {SDLK_y, KMOD_LCTRL, 25},    {SDLK_a, KMOD_RCTRL, 1},     {SDLK_z, KMOD_LCTRL, 26},
+      {SDLK_a, 0, 0},              {SDLK_a, KMOD_LSHIFT, 0},    {SDLK_SPACE, 0, 0},
+      {SDLK_e, KMOD_RALT, 0},      // AltGr types a character
+      {SDLK_KP_8, 0, 328},         {SDLK_KP_8, KMOD_NUM, 0},    {SDLK_KP_PERIOD, 0, 339},
+      {SDLK_KP_0, 0, 338},         {SDLK_KP_3, 0, 337},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(SDL_GetKeyName(c.key)) + " mods " + std::to_string(c.mods));
+    EXPECT_EQ(KeyCode(c.key, c.mods), c.code);
+  }
+}
+
+// One host on the dummy driver, installed so that the input services pump it.
+class SdlHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* d = std::getenv("SDL_VIDEODRIVER");
+    if (d) savedDriver_ = d;
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    input::keyboard().Clear();
+    video::adapter().SetMode(video::kVga);
+  }
+  void TearDown() override {
+    host::Install(nullptr);
+    host_.reset();
+    input::keyboard().Clear();
+    video::adapter().SetMode(video::kText);
+    if (savedDriver_)
+      setenv("SDL_VIDEODRIVER", savedDriver_->c_str(), 1);
+    else
+      unsetenv("SDL_VIDEODRIVER");
+  }
+
+  SdlHost& Open(int scale, bool fullscreen = false) {
+    platform::Options o;
+    o.scale = scale;
+    o.fullscreen = fullscreen;
+    host_ = std::make_unique<SdlHost>(o);
+    EXPECT_TRUE(host_->OpenDisplay()) << SDL_GetError();
+    host::Install(host_.get());
+    input::mouse().Reset();
+    host_->Pump();  // SDL's own window events
+    return *host_;
+  }
+
+  static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+  static void PushKey(SDL_Keycode key, uint16_t mods) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = key;
+    e.key.keysym.mod = mods;
+    Push(e);
+    e.type = SDL_KEYUP;
+    e.key.state = SDL_RELEASED;
+    Push(e);
+  }
+  // A key press followed by the text SDL sends with it, in SDL's order.
+  static void PushKeyWithText(SDL_Keycode key, uint16_t mods, const char* text) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = key;
+    e.key.keysym.mod = mods;
+    Push(e);
+    PushText(text);
+    e.type = SDL_KEYUP;
+    e.key.state = SDL_RELEASED;
+    Push(e);
+  }
+  static void PushText(const char* text) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, text, sizeof e.text.text);
+    Push(e);
+  }
+  static void PushMotion(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x, e.motion.y = y;
+    Push(e);
+  }
+  static void PushButton(bool down, uint8_t button, int x, int y) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = button;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = x, e.button.y = y;
+    Push(e);
+  }
+
+  // Every key the program can read now, as the toolkit's codes.
+  static std::vector<uint16_t> ReadKeys() {
+    std::vector<uint16_t> codes;
+    auto& k = input::keyboard();
+    while (k.KeyWaiting()) {
+      uint16_t w = k.ReadKey();
+      codes.push_back((w & 0xFF) ? uint16_t(w & 0xFF) : uint16_t(256 + (w >> 8)));
+    }
+    return codes;
+  }
+
+  // Lets the frame period pass so that the next pump presents.
+  void Show() {
+    SDL_Delay(20);
+    host_->Pump();
+  }
+  uint32_t WindowRgb(int x, int y) const {
+    SDL_Surface* s = SDL_GetWindowSurface(host_->window());
+    const auto* row = static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch);
+    uint32_t pixel = 0;
+    std::memcpy(&pixel, row + size_t(x) * s->format->BytesPerPixel, s->format->BytesPerPixel);
+    uint8_t r, g, b;
+    SDL_GetRGB(pixel, s->format, &r, &g, &b);
+    return uint32_t(r) << 16 | uint32_t(g) << 8 | b;
+  }
+  static void Fill(int x1, int y1, int x2, int y2, uint8_t colour) {
+    for (int y = y1; y <= y2; ++y)
+      for (int x = x1; x <= x2; ++x) video::adapter().SetPixel(x, y, colour);
+  }
+  static uint32_t Rgb(uint8_t index) { return video::adapter().ToRgb(index); }
+
+  std::unique_ptr<SdlHost> host_;
+  std::optional<std::string> savedDriver_;
+};
+
+TEST_F(SdlHostTest, WindowIsTheScaledPictureWithoutTheSystemCursor) {
+  struct Case {
+    int scale, w, h;
+  };
+  // The dummy desktop is 1024x768: the largest whole factor there is 1.
+  for (const Case& c : {Case{1, 640, 480}, Case{2, 1280, 960}, Case{0, 640, 480}}) {
+    SCOPED_TRACE("scale " + std::to_string(c.scale));
+    SdlHost& h = Open(c.scale);
+    int w = 0, hh = 0;
+    SDL_GetWindowSize(h.window(), &w, &hh);
+    EXPECT_EQ(w, c.w);
+    EXPECT_EQ(hh, c.h);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    h.CloseDisplay();
+    EXPECT_EQ(h.window(), nullptr);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+  }
+}
+
+TEST_F(SdlHostTest, NoDisplayMeansNoVideo) {
+  const char* display = std::getenv("DISPLAY");
+  std::optional<std::string> saved;
+  if (display) saved = display;
+  unsetenv("DISPLAY");
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  SdlHost h{platform::Options{}};
+  EXPECT_FALSE(h.OpenDisplay());
+  EXPECT_EQ(h.window(), nullptr);
+  // Still a machine: the clock runs and waiting returns.
+  uint32_t before = h.Ticks();
+  h.Pump();
+  h.WaitTick();
+  EXPECT_NE(h.Ticks(), before);
+  if (saved) setenv("DISPLAY", saved->c_str(), 1);
+}
+
+TEST_F(SdlHostTest, KeysAndTextArriveOnceEach) {
+  Open(1);
+  struct Case {
+    const char* what;
+    void (*push)();
+    std::vector<uint16_t> codes;
+  };
+  const Case cases[] = {
+      {"Alt-A with its text", [] { PushKeyWithText(SDLK_a, KMOD_LALT, "a"); }, {286}},
+      {"plain a", [] { PushKeyWithText(SDLK_a, 0, "a"); }, {'a'}},
+      {"shifted a", [] { PushKeyWithText(SDLK_a, KMOD_LSHIFT, "A"); }, {'A'}},
+      {"Ctrl-Y", [] { PushKey(SDLK_y, KMOD_LCTRL); }, {25}},
+      {"Alt-1 gives nothing", [] { PushKeyWithText(SDLK_1, KMOD_LALT, "1"); }, {}},
+      {"AltGr-E types the euro sign, which code page 437 lacks",
+       [] { PushKeyWithText(SDLK_e, KMOD_RALT, "€"); }, {}},
+      {"Enter then a", [] { PushKey(SDLK_RETURN, 0); PushKeyWithText(SDLK_a, 0, "a"); },
+       {13, 'a'}},
+      {"accented text", [] { PushText("éàç"); }, {0x82, 0x85, 0x87}},
+      {"missing characters skipped", [] { PushText("€b→c"); }, {'b', 'c'}},
+      {"close box", [] {
+         SDL_Event e{};
+         e.type = SDL_QUIT;
+         Push(e);
+       }, {input::kAltX}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.push();
+    EXPECT_EQ(ReadKeys(), c.codes);
+  }
+}
+
+TEST_F(SdlHostTest, KeysBeyondTheBiosBufferWaitTheirTurn) {
+  Open(1);
+  std::vector<uint16_t> typed;
+  for (int i = 0; i < 40; ++i) {
+    char text[2] = {char('a' + i % 26), 0};
+    PushText(text);
+    typed.push_back(uint16_t(text[0]));
+  }
+  EXPECT_EQ(ReadKeys(), typed);
+}
+
+TEST_F(SdlHostTest, WindowPixelsBecomeScreenPixels) {
+  struct Case {
+    int scale;
+    uint8_t mode;
+    int wx, wy, x, y;
+  };
+  const Case cases[] = {
+      {2, video::kVga, 401, 201, 200, 100}, {1, video::kVga, 639, 479, 639, 479},
+      {1, video::kEga, 320, 479, 320, 349}, {1, video::kEga, 5, 240, 5, 175},
+      {2, video::kEga, 1279, 959, 639, 349}, {3, video::kVga, 5000, -3, 639, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("scale " + std::to_string(c.scale) + " mode " + std::to_string(c.mode) +
+                 " window " + std::to_string(c.wx) + "," + std::to_string(c.wy));
+    video::adapter().SetMode(c.mode);
+    Open(c.scale);
+    PushMotion(c.wx, c.wy);
+    input::MouseStatus m = input::mouse().Query();
+    EXPECT_EQ(m.x, c.x);
+    EXPECT_EQ(m.y, c.y);
+  }
+}
+
+TEST_F(SdlHostTest, EveryPressAndReleaseIsSeenByTheProgram) {
+  Open(2);
+  auto& mouse = input::mouse();
+  // A whole click between two polls, then a right click, then a press after a move: the
+  // program reads each change, a move before the press that follows it.
+  PushButton(true, SDL_BUTTON_LEFT, 100, 100);
+  PushButton(false, SDL_BUTTON_LEFT, 100, 100);
+  PushButton(true, SDL_BUTTON_RIGHT, 100, 100);
+  PushButton(false, SDL_BUTTON_RIGHT, 100, 100);
+  PushMotion(300, 300);
+  PushButton(true, SDL_BUTTON_LEFT, 300, 300);
+  PushButton(true, SDL_BUTTON_MIDDLE, 300, 300);  // not a button of the driver
+  struct Seen {
+    int x, y, buttons;
+  };
+  const Seen expected[] = {{50, 50, 0}, {50, 50, 1}, {50, 50, 0}, {50, 50, 2}, {50, 50, 0},
+                           {150, 150, 0}, {150, 150, 1}, {150, 150, 1}};
+  for (const Seen& e : expected) {
+    SCOPED_TRACE("expecting " + std::to_string(e.x) + "," + std::to_string(e.y) + " buttons " +
+                 std::to_string(e.buttons));
+    input::MouseStatus m = mouse.Query();
+    EXPECT_EQ(m.x, e.x);
+    EXPECT_EQ(m.y, e.y);
+    EXPECT_EQ(m.buttons, e.buttons);
+  }
+}
+
+TEST_F(SdlHostTest, PictureIsTheFrameScaledWithThePointerOverIt) {
+  SdlHost& h = Open(2);
+  Fill(0, 0, 319, 479, 1);
+  Fill(320, 0, 639, 479, 14);
+  Fill(100, 100, 119, 119, 4);
+  auto& mouse = input::mouse();
+  mouse.SetShape(probe::Arrow());
+  mouse.MoveTo(200, 100);
+  mouse.Show();
+  Show();
+
+  // The arrow's first rows at the hot spot: screen masks 3FFF 1FFF, cursor masks 0 4000.
+  struct Point {
+    int x, y;
+    uint32_t rgb;
+  };
+  const Point pointer[] = {{200, 100, 0x000000}, {201, 100, 0x000000}, {202, 100, Rgb(1)},
+                           {200, 101, 0x000000}, {201, 101, 0xFFFFFF}, {202, 101, 0x000000}};
+  for (const Point& p : pointer) {
+    SCOPED_TRACE("pointer pixel " + std::to_string(p.x) + "," + std::to_string(p.y));
+    for (int dy = 0; dy < 2; ++dy)
+      for (int dx = 0; dx < 2; ++dx) EXPECT_EQ(WindowRgb(2 * p.x + dx, 2 * p.y + dy), p.rgb);
+  }
+  // Elsewhere each frame pixel is a 2x2 block of its colour.
+  int wrong = 0;
+  for (int y = 0; y < 960; ++y)
+    for (int x = 0; x < 1280; ++x) {
+      bool underPointer = x / 2 >= 200 && x / 2 < 216 && y / 2 >= 100 && y / 2 < 116;
+      if (!underPointer) wrong += WindowRgb(x, y) != Rgb(video::adapter().Pixel(x / 2, y / 2));
+    }
+  EXPECT_EQ(wrong, 0);
+  // The pointer is never in video memory.
+  EXPECT_EQ(video::adapter().Pixel(201, 101), 1);
+
+  mouse.Hide();
+  Show();
+  EXPECT_EQ(WindowRgb(402, 202), Rgb(1));
+  h.CloseDisplay();
+}
+
+TEST_F(SdlHostTest, The640x350ModeFillsThe4By3Picture) {
+  video::adapter().SetMode(video::kEga);
+  Open(1);
+  Fill(0, 0, 639, 174, 1);
+  Fill(0, 175, 639, 349, 14);
+  Show();
+  for (int y : {0, 239}) EXPECT_EQ(WindowRgb(320, y), Rgb(1)) << "row " << y;
+  for (int y : {240, 479}) EXPECT_EQ(WindowRgb(320, y), Rgb(14)) << "row " << y;
+}
+
+TEST_F(SdlHostTest, PresentsWhatChangedAndOnlyThat) {
+  Open(1);
+  Fill(0, 0, 639, 479, 1);
+  Show();
+  ASSERT_EQ(WindowRgb(10, 10), Rgb(1));
+
+  video::adapter().pixels()[10 * 640 + 10] = 4;  // behind the adapter's back: not shown
+  Show();
+  EXPECT_EQ(WindowRgb(10, 10), Rgb(1));
+  video::adapter().Touch();
+  Show();
+  EXPECT_EQ(WindowRgb(10, 10), Rgb(4));
+
+  video::adapter().SetPaletteRegister(1, 0x3F);  // the colours go through the registers
+  Show();
+  EXPECT_EQ(WindowRgb(20, 20), 0xFFFFFFu);
+}
+
+TEST_F(SdlHostTest, FullScreenCentresTheLargestWholePicture) {
+  SdlHost& h = Open(0, true);
+  int w = 0, hh = 0;
+  SDL_GetWindowSize(h.window(), &w, &hh);
+  ASSERT_EQ(w, 1024);  // the dummy desktop
+  ASSERT_EQ(hh, 768);
+  Fill(0, 0, 639, 479, 15);
+  Show();
+  EXPECT_EQ(WindowRgb(191, 400), 0u);  // border
+  EXPECT_EQ(WindowRgb(192, 144), 0xFFFFFFu);
+  EXPECT_EQ(WindowRgb(831, 623), 0xFFFFFFu);
+  EXPECT_EQ(WindowRgb(832, 623), 0u);
+  PushMotion(192 + 30, 144 + 40);
+  input::MouseStatus m = input::mouse().Query();
+  EXPECT_EQ(m.x, 30);
+  EXPECT_EQ(m.y, 40);
+}
+
+TEST_F(SdlHostTest, WaitingEndsOnInputOrTheNextTick) {
+  SdlHost& h = Open(1);
+  PushText("z");
+  h.Wait();
+  EXPECT_EQ(ReadKeys(), std::vector<uint16_t>{'z'});
+
+  uint32_t before = h.Ticks();
+  h.Wait();
+  h.WaitTick();
+  uint32_t after = h.Ticks();
+  EXPECT_NE(after, before);
+  EXPECT_LE((after + kTicksPerDay - before) % kTicksPerDay, 3u);
+}
+
+}  // namespace
+}  // namespace host::sdl

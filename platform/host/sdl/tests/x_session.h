@@ -1,0 +1,126 @@
+// Real windows under a virtual X server, for the window tests and the start-up benchmarks:
+// start Xvfb, run programs on it, type and click with xdotool, read windows back with xwd,
+// read a process's figures from /proc. Every process started here is ended by its pid.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace xsession {
+
+using Clock = std::chrono::steady_clock;
+using Ms = std::chrono::milliseconds;
+
+// Full path of a program found on PATH; empty when there is none.
+std::string FindOnPath(const std::string& name);
+
+// The Debian packages missing for Xvfb sessions ("xvfb", "xdotool", and "x11-apps" for xwd
+// when pictures are needed); empty when all are there.
+std::vector<std::string> MissingPackages(bool pictures);
+
+// A fresh directory under /tmp, removed with what it holds by the destructor.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& bytes);
+
+// A child process. It dies with the process that started it; the destructor kills it
+// (SIGKILL) if it still runs and reaps it.
+class Process {
+ public:
+  Process() = default;
+  ~Process();
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+
+  // `env` entries NAME=value replace the variable, NAME=- removes it. Standard output and
+  // error go to the files named (empty: /dev/null); `dir` is the working directory (empty:
+  // this one). `keepFd` stays open in the child as descriptor 3 (-1: none).
+  bool Start(const std::string& program, const std::vector<std::string>& args,
+             const std::vector<std::string>& env = {}, const std::string& outFile = {},
+             const std::string& errFile = {}, const std::string& dir = {}, int keepFd = -1);
+  pid_t pid() const { return pid_; }
+  bool Running();
+  // Waits for the end; true with the exit code (128 + signal when killed by one).
+  bool WaitExit(Ms timeout, int& code);
+  void Kill();               // SIGKILL, reaped
+  void Stop(Ms grace);       // SIGTERM, then SIGKILL after the grace period
+
+ private:
+  pid_t pid_ = -1;
+  bool reaped_ = false;
+  int status_ = 0;
+};
+
+// Runs a program to its end (killed after the timeout); its standard output is returned.
+struct ToolResult {
+  int code = -1;
+  std::string out;
+};
+ToolResult RunTool(const std::string& program, const std::vector<std::string>& args,
+                   const std::vector<std::string>& env = {}, Ms timeout = Ms(10000));
+
+// A virtual X server on a free display that it picks itself; stopped by the destructor.
+class Xvfb {
+ public:
+  ~Xvfb() { server_.Stop(Ms(2000)); }
+  bool Start(int width, int height, std::string& error);
+  const std::string& display() const { return display_; }
+  // The environment of a program that must use this server and nothing else.
+  std::vector<std::string> Env() const {
+    return {"DISPLAY=" + display_, "WAYLAND_DISPLAY=-", "SDL_VIDEODRIVER=-"};
+  }
+  pid_t pid() const { return server_.pid(); }
+
+ private:
+  Process server_;
+  std::string display_;
+};
+
+// xdotool on a server.
+class Xdo {
+ public:
+  explicit Xdo(const Xvfb& x) : env_(x.Env()), program_(FindOnPath("xdotool")) {}
+  // The first visible window of the process, once it exists; 0 after the timeout.
+  unsigned long WaitWindow(pid_t pid, Ms timeout, Ms poll = Ms(2)) const;
+  // Runs xdotool with these arguments; true when it succeeded.
+  bool Do(const std::vector<std::string>& args) const;
+  // Gives the window the keyboard (there is no window manager) and puts the pointer on it.
+  bool Focus(unsigned long window) const;
+
+ private:
+  std::vector<std::string> env_;
+  std::string program_;
+};
+
+// A window's picture as 0xRRGGBB.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<uint32_t> rgb;
+  uint32_t At(int x, int y) const { return rgb[size_t(y) * size_t(width) + size_t(x)]; }
+};
+// Reads an XWD file's bytes (24- or 32-bit true-colour pixels).
+bool ParseXwd(const std::string& bytes, Picture& out, std::string& error);
+// The window's content through xwd.
+bool CaptureWindow(const Xvfb& x, unsigned long window, Picture& out, std::string& error);
+
+// What /proc tells about a running process: peak resident memory (VmHWM) in kB, processor
+// time used (user + system) in seconds; -1 when unreadable.
+long PeakResidentKb(pid_t pid);
+double CpuSeconds(pid_t pid);
+
+}  // namespace xsession
