@@ -30,6 +30,10 @@ bool Known(Handle handle) {
   return handle < open.size() && open[handle];
 }
 
+// A handle of ours that the system calls bad was opened for the other direction: DOS
+// refuses that access.
+int TransferError(int err) { return err == EBADF ? kAccessDenied : FromErrno(err); }
+
 // Takes a freshly opened descriptor over as a handle, or closes it.
 int Adopt(int fd, bool writing, Handle& handle) {
   struct stat st;
@@ -100,7 +104,7 @@ int Read(Handle handle, void* buffer, uint32_t count, uint32_t& done) {
   while (done < count) {
     ssize_t n = read(handle, p + done, count - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return FromErrno(errno);
+    if (n < 0) return TransferError(errno);
     if (n == 0) break;
     done += uint32_t(n);
   }
@@ -114,7 +118,7 @@ int Write(Handle handle, const void* buffer, uint32_t count, uint32_t& done) {
   while (done < count) {
     ssize_t n = write(handle, p + done, count - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return FromErrno(errno);
+    if (n < 0) return TransferError(errno);
     if (n == 0) return kWriteFault;
     done += uint32_t(n);
   }

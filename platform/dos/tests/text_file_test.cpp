@@ -1,0 +1,94 @@
+#include "platform/dos/text_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/dos/errors.h"
+#include "platform/dos/tests/temp_dir.h"
+#include "platform/text/cp437.h"
+
+namespace dos {
+namespace {
+
+using testing_files::TempDir;
+using Lines = std::vector<std::string>;
+
+TEST(TextFileTest, LineEndsEncodingsAndLimits) {
+  std::string e = "é"_cp.data();  // 82h
+  std::string longLine(300, 'x');
+  std::string longUtf8;
+  for (int i = 0; i < 300; ++i) longUtf8 += "é";
+  struct Case {
+    const char* label;
+    std::string bytes;
+    Lines lines;
+    bool utf8;
+  } cases[] = {
+      {"CR LF", "un\r\ndeux\r\n", {"un", "deux"}, false},
+      {"LF", "un\ndeux\n", {"un", "deux"}, false},
+      {"lone CR", "un\rdeux", {"un", "deux"}, false},
+      {"no final line end", "un\r\ndeux", {"un", "deux"}, false},
+      {"empty file", "", {}, false},
+      {"one empty line", "\r\n", {""}, false},
+      {"empty lines kept", "a\n\n\nb\n", {"a", "", "", "b"}, false},
+      {"Ctrl-Z ends the file", "un\r\n\x1a" "deux\r\n", {"un"}, false},
+      {"Ctrl-Z inside a line", "un\x1a" "deux", {"un"}, false},
+      {"UTF-8", "élève\r\nà côté\n", {cp437::FromUtf8("élève"), cp437::FromUtf8("à côté")}, true},
+      {"code page 437", e + "l" + e + "ve\n", {e + "l" + e + "ve"}, false},
+      {"invalid UTF-8 is code page 437", "\xc3\xa9 \x82\n", {"\xc3\xa9 \x82"}, false},
+      {"ASCII only", "plain\n", {"plain"}, false},
+      {"long line", longLine + "\nnext\n", {std::string(255, 'x'), "next"}, false},
+      {"long UTF-8 line", longUtf8 + "\nnext", {std::string(255, '\x82'), "next"}, true},
+  };
+  TempDir tmp;
+  for (const auto& c : cases) {
+    std::string path = tmp.Write("case.txt", c.bytes);
+    Lines lines;
+    EXPECT_EQ(ReadTextLines(path, lines), 0) << c.label;
+    EXPECT_EQ(lines, c.lines) << c.label;
+    TextReader reader;
+    ASSERT_EQ(reader.Open(path), 0);
+    EXPECT_EQ(reader.IsUtf8(), c.utf8) << c.label;
+  }
+}
+
+TEST(TextFileTest, LinesAcrossTheReadBuffer) {
+  // CR LF pairs and UTF-8 sequences cut by the 4096-byte reads.
+  std::string bytes;
+  Lines expected;
+  for (int i = 0; bytes.size() < 20000; ++i) {
+    std::string line = std::string(size_t(i % 37), 'a') + "é" + std::to_string(i);
+    bytes += line + "\r\n";
+    expected.push_back(cp437::FromUtf8(line));
+  }
+  TempDir tmp;
+  Lines lines;
+  ASSERT_EQ(ReadTextLines(tmp.Write("big.txt", bytes), lines), 0);
+  EXPECT_EQ(lines, expected);
+}
+
+TEST(TextFileTest, Failures) {
+  TempDir tmp;
+  Lines lines;
+  EXPECT_EQ(ReadTextLines(tmp / "missing.txt", lines), kFileNotFound);
+  EXPECT_EQ(ReadTextLines(tmp / "missing/x.txt", lines), kPathNotFound);
+  EXPECT_EQ(ReadTextLines(tmp.path(), lines), kAccessDenied);
+  tmp.Write("Case.TXT", "found\n");
+  EXPECT_EQ(ReadTextLines(tmp / "case.txt", lines), 0);
+  EXPECT_EQ(lines, Lines{"found"});
+
+  // A file that opens but cannot be read: the reading of /proc/self/mem at 0 fails.
+  TextReader reader;
+  ASSERT_EQ(reader.Open("/proc/self/mem"), 0);
+  EXPECT_FALSE(reader.AtEnd());
+  std::string line = "old";
+  EXPECT_NE(reader.ReadLine(line), 0);
+  EXPECT_EQ(line, "");
+  TextReader closed;
+  EXPECT_TRUE(closed.AtEnd());
+}
+
+}  // namespace
+}  // namespace dos
