@@ -42,10 +42,9 @@ constexpr int kMinExercises = 12, kMaxExercises = 20;
 // The standard 16 colours, as 0-255 components in a PCX header: the VGA colour registers
 // take them shifted right by 2, which gives the usual 0, 21, 42 and 63.
 constexpr std::array<uint8_t, 48> kStandardPalette = {
-    0x00, 0x00, 0x00, 0x00, 0x00, 0xAA, 0x00, 0xAA, 0x00, 0x00, 0xAA, 0xAA,
-    0xAA, 0x00, 0x00, 0xAA, 0x00, 0xAA, 0xAA, 0x55, 0x00, 0xAA, 0xAA, 0xAA,
-    0x55, 0x55, 0x55, 0x55, 0x55, 0xFF, 0x55, 0xFF, 0x55, 0x55, 0xFF, 0xFF,
-    0xFF, 0x55, 0x55, 0xFF, 0x55, 0xFF, 0xFF, 0xFF, 0x55, 0xFF, 0xFF, 0xFF,
+    0x00, 0x00, 0x00, 0x00, 0x00, 0xAA, 0x00, 0xAA, 0x00, 0x00, 0xAA, 0xAA, 0xAA, 0x00, 0x00, 0xAA,
+    0x00, 0xAA, 0xAA, 0x55, 0x00, 0xAA, 0xAA, 0xAA, 0x55, 0x55, 0x55, 0x55, 0x55, 0xFF, 0x55, 0xFF,
+    0x55, 0x55, 0xFF, 0xFF, 0xFF, 0x55, 0x55, 0xFF, 0x55, 0xFF, 0xFF, 0xFF, 0x55, 0xFF, 0xFF, 0xFF,
 };
 
 std::optional<std::string> ReadBytes(const fs::path& path) {
@@ -103,7 +102,9 @@ struct ExerciseFile {
   std::vector<std::string> faults;
 };
 
-bool IsMarker(const std::string& line) { return line.size() >= 2 && line[0] == '{' && line[1] == '#'; }
+bool IsMarker(const std::string& line) {
+  return line.size() >= 2 && line[0] == '{' && line[1] == '#';
+}
 
 ExerciseFile ParseExerciseFile(const std::vector<std::string>& rawLines) {
   ExerciseFile file;
@@ -188,7 +189,9 @@ std::optional<long> SeriesNumber(const std::string& value) {
   long n = 0;
   for (; i < value.size(); ++i) {
     char c = static_cast<char>(std::tolower(static_cast<unsigned char>(value[i])));
-    int digit = c >= '0' && c <= '9' ? c - '0' : base == 16 && c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    int digit = c >= '0' && c <= '9'                 ? c - '0'
+                : base == 16 && c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                                     : -1;
     if (digit < 0) return std::nullopt;
     n = n * base + digit;
   }
@@ -358,7 +361,8 @@ TEST(MatchingExercises, EachFileHoldsFifteenToThirtyShortDistinctPairs) {
     const std::string base = path.stem().string();
     // The base name keys the score records and names the help file, both cut to 8.
     EXPECT_LE(base.size(), 8u);
-    EXPECT_TRUE(std::ranges::none_of(base, [](char c) { return std::isupper(static_cast<unsigned char>(c)); }));
+    EXPECT_TRUE(std::ranges::none_of(
+        base, [](char c) { return std::isupper(static_cast<unsigned char>(c)); }));
 
     ExerciseFile file = ParseExerciseFile(ShippedLines(path));
     for (const std::string& fault : file.faults) ADD_FAILURE() << cp437::ToUtf8(fault);
@@ -401,8 +405,8 @@ TEST(HelpFiles, TheFractionsProgramFindsItsHelpUnderItsOwnName) {
   const fs::path help = kBinDir / "FRACTION.hlp";
   ASSERT_TRUE(fs::is_regular_file(help));
   const std::string text = AllText(help);
-  for (std::string_view word : {"RAC"_cp, "ARRONDI"_cp, "2*3"_cp, "12/2"_cp, "0.5"_cp,
-                                "simplifier"_cp, "76"_cp})
+  for (std::string_view word :
+       {"RAC"_cp, "ARRONDI"_cp, "2*3"_cp, "12/2"_cp, "0.5"_cp, "simplifier"_cp, "76"_cp})
     EXPECT_NE(text.find(word), std::string::npos) << "does not explain " << cp437::ToUtf8(word);
 }
 
@@ -423,7 +427,8 @@ TEST_P(FractionSeries, ExercisesAreCompleteAndTheirQuestionsFitTheWindow) {
     EXPECT_TRUE(fs::is_regular_file(kBinDir / e.picture)) << "not in the bin folder";
     EXPECT_GE(e.questions.size(), 1u);
     EXPECT_LE(e.questions.size(), kMaxQuestionLines);
-    for (const std::string& q : e.questions) EXPECT_LE(q.size(), kMaxQuestionLength) << cp437::ToUtf8(q);
+    for (const std::string& q : e.questions)
+      EXPECT_LE(q.size(), kMaxQuestionLength) << cp437::ToUtf8(q);
     ASSERT_EQ(e.numerators.size(), 1u);
     ASSERT_EQ(e.denominators.size(), 1u);
     ASSERT_TRUE(e.numerators[0] && e.denominators[0]) << "N or D is not a whole number";
@@ -473,8 +478,11 @@ TEST(FractionPictures, EachFitsThePictureBoxAndItsShadedShareIsItsFraction) {
     // pixels is the figure's share up to a small error.
     long shaded = 0, unshaded = 0;
     for (uint8_t c : pcx->pixels) {
-      if (c == make_pictures::kUnshaded) ++unshaded;
-      else if (c != make_pictures::kOutline && c != make_pictures::kBackground && c != make_pictures::kFrame) ++shaded;
+      if (c == make_pictures::kUnshaded)
+        ++unshaded;
+      else if (c != make_pictures::kOutline && c != make_pictures::kBackground &&
+               c != make_pictures::kFrame)
+        ++shaded;
     }
     ASSERT_GT(shaded + unshaded, 0);
     const double share = double(shaded) / double(shaded + unshaded);

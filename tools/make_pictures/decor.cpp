@@ -10,8 +10,14 @@ namespace {
 using pictures::IndexedImage;
 
 enum Colour : uint8_t {
-  kBlack = 0, kBlue = 1, kRed = 4, kLightBlue = 9, kLightGreen = 10, kLightRed = 12,
-  kYellow = 14, kWhite = 15,
+  kBlack = 0,
+  kBlue = 1,
+  kRed = 4,
+  kLightBlue = 9,
+  kLightGreen = 10,
+  kLightRed = 12,
+  kYellow = 14,
+  kWhite = 15,
 };
 
 // A small disc with its first `shaded` quarters coloured, clockwise from twelve o'clock.

@@ -37,7 +37,8 @@ void DrawDiscs(const FractionFigure& figure, IndexedImage& map) {
   for (const Circle& c : DiscPlaces(figure.wholes)) {
     // Part i covers the i-th step clockwise from twelve o'clock.
     for (int i = 0; i < figure.parts; ++i, ++part)
-      map.FillSector(c.cx, c.cy, c.radius, 90 - (i + 1) * step, 90 - i * step, Region(figure, part));
+      map.FillSector(c.cx, c.cy, c.radius, 90 - (i + 1) * step, 90 - i * step,
+                     Region(figure, part));
     if (figure.parts > 1)
       for (int i = 0; i < figure.parts; ++i) {
         pictures::Point p = pictures::PointOnCircle(c.cx, c.cy, c.radius, 90 - i * step);
@@ -47,10 +48,10 @@ void DrawDiscs(const FractionFigure& figure, IndexedImage& map) {
   }
 }
 
-// A rectangle of rows x columns cells of `cell` pixels at (x, y). Cell edges are shared,
-// so every cell keeps (cell - 1) x (cell - 1) pixels of its own.
-void DrawCells(const FractionFigure& figure, IndexedImage& map, int x, int y, int rows,
-               int columns, int cellWidth, int cellHeight, int firstPart) {
+// A rectangle of rows x columns cells at (x, y). Cell edges are shared, so every cell
+// keeps (cellWidth - 1) x (cellHeight - 1) pixels of its own.
+void DrawCells(const FractionFigure& figure, IndexedImage& map, int x, int y, int rows, int columns,
+               int cellWidth, int cellHeight, int firstPart) {
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < columns; ++c)
       map.FillRect(x + c * cellWidth, y + r * cellHeight, x + (c + 1) * cellWidth,
@@ -65,7 +66,9 @@ void DrawBands(const FractionFigure& figure, IndexedImage& map) {
   const int cellWidth = kAreaWidth / figure.parts;
   const int width = cellWidth * figure.parts;
   const int gap = 14;
-  const int height = figure.wholes == 1 ? 60 : std::min(48, (kAreaHeight - gap * (figure.wholes - 1)) / figure.wholes);
+  const int height = figure.wholes == 1
+                         ? 60
+                         : std::min(48, (kAreaHeight - gap * (figure.wholes - 1)) / figure.wholes);
   const int total = figure.wholes * height + (figure.wholes - 1) * gap;
   const int x = (kFigureWidth - width) / 2;
   int y = (kFigureHeight - total) / 2;

@@ -14,7 +14,8 @@ int main(int argc, char** argv) {
   }
   const std::string dir = std::string(argv[1]) + "/";
   for (int i = 2; i < argc; ++i) {
-    std::optional<make_pictures::BundledPicture> picture = make_pictures::DrawBundledPicture(argv[i]);
+    std::optional<make_pictures::BundledPicture> picture =
+        make_pictures::DrawBundledPicture(argv[i]);
     if (!picture) {
       std::fprintf(stderr, "make_pictures: no picture is drawn for %s\n", argv[i]);
       return 1;

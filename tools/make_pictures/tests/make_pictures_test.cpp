@@ -16,8 +16,8 @@ using namespace make_pictures;
 namespace {
 
 std::string Describe(const FractionFigure& f) {
-  return std::string(f.file) + " (" + std::to_string(f.shaded) + " of " +
-         std::to_string(f.wholes) + " x " + std::to_string(f.parts) + ")";
+  return std::string(f.file) + " (" + std::to_string(f.shaded) + " of " + std::to_string(f.wholes) +
+         " x " + std::to_string(f.parts) + ")";
 }
 
 // Pixels of each part in the figure's part map.
@@ -35,8 +35,8 @@ TEST(FractionFigures, AllPartsOfAFigureAreDrawnAndEqual) {
     const std::map<int, long> areas = PartAreas(figure);
     ASSERT_EQ(static_cast<int>(areas.size()), figure.parts * figure.wholes);
     EXPECT_EQ(areas.begin()->first, 0);
-    const auto [smallest, largest] = std::ranges::minmax_element(
-        areas, {}, [](const auto& entry) { return entry.second; });
+    const auto [smallest, largest] =
+        std::ranges::minmax_element(areas, {}, [](const auto& entry) { return entry.second; });
     // Sectors share their edges with rasterised lines, cells and objects are exact copies.
     const double slack = figure.shape == Shape::kDisc ? 0.04 : 0.0;
     EXPECT_LE(largest->second, smallest->second * (1 + slack))
@@ -60,11 +60,15 @@ TEST(FractionFigures, ExactlyTheFirstShadedPartsAreColouredAndTheShapesClearTheF
           ASSERT_EQ(v, kOutside) << "a shape reaches the frame at " << x << "," << y;
           continue;
         }
-        if (v == kOutside) ASSERT_EQ(c, kBackground) << x << "," << y;
-        else if (v == kEdge) ASSERT_EQ(c, kOutline) << x << "," << y;
+        if (v == kOutside)
+          ASSERT_EQ(c, kBackground) << x << "," << y;
+        else if (v == kEdge)
+          ASSERT_EQ(c, kOutline) << x << "," << y;
         else if (PartOf(figure, v) < figure.shaded)
-          ASSERT_TRUE(c != kUnshaded && c != kOutline && c != kBackground && c != kFrame) << x << "," << y;
-        else ASSERT_EQ(c, kUnshaded) << x << "," << y;
+          ASSERT_TRUE(c != kUnshaded && c != kOutline && c != kBackground && c != kFrame)
+              << x << "," << y;
+        else
+          ASSERT_EQ(c, kUnshaded) << x << "," << y;
       }
   }
 }
@@ -76,10 +80,14 @@ TEST(Catalogue, DrawsEveryBundledNameWhateverItsCaseAndNothingElse) {
     int width, height;
   };
   const Case cases[] = {
-      {"f01.pcx", true, kFigureWidth, kFigureHeight}, {"C16.PCX", true, kFigureWidth, kFigureHeight},
-      {"titre_f.pcx", true, 384, 40},                 {"procroix.pcx", true, 32, 32},
-      {"pourtemp.xgf", true, 64, 48},                 {"zibelot.XGF", true, 72, 96},
-      {"f21.pcx", false, 0, 0},                       {"f01.pc", false, 0, 0},
+      {"f01.pcx", true, kFigureWidth, kFigureHeight},
+      {"C16.PCX", true, kFigureWidth, kFigureHeight},
+      {"titre_f.pcx", true, 384, 40},
+      {"procroix.pcx", true, 32, 32},
+      {"pourtemp.xgf", true, 64, 48},
+      {"zibelot.XGF", true, 72, 96},
+      {"f21.pcx", false, 0, 0},
+      {"f01.pc", false, 0, 0},
       {"", false, 0, 0},
   };
   for (const Case& c : cases) {
@@ -100,7 +108,8 @@ TEST(MakePictures, WritesTheNamedPicturesAndStopsOnAnUnknownName) {
   EXPECT_EQ(std::system((tool + " " + dir.string() + " f03.pcx Zibelot.xgf").c_str()), 0);
   EXPECT_GT(fs::file_size(dir / "f03.pcx"), 128u);
   EXPECT_EQ(fs::file_size(dir / "Zibelot.xgf"), 4u * 96 * 9 + 6);  // 72 pixels: 9 bytes a plane row
-  EXPECT_NE(std::system((tool + " " + dir.string() + " f04.pcx nothing.pcx 2>/dev/null").c_str()), 0);
+  EXPECT_NE(std::system((tool + " " + dir.string() + " f04.pcx nothing.pcx 2>/dev/null").c_str()),
+            0);
   EXPECT_FALSE(fs::exists(dir / "nothing.pcx"));
   fs::remove_all(dir);
 }
