@@ -34,6 +34,19 @@ enum Scan : uint16_t {
   kScanCtrlLeft = 0x73, kScanCtrlRight = 0x74, kScanCtrlEnd = 0x75, kScanCtrlHome = 0x77,
 };
 constexpr uint16_t Extended(uint16_t scan) { return uint16_t(256 + scan); }
+
+// When no display answers, SDL falls back to drivers that show nothing; they count only
+// when asked for by name (SDL_VIDEODRIVER), as the tests do.
+bool ShowsAPicture(const char* driver) {
+  if (!driver) return false;
+  for (const char* blind : {"offscreen", "dummy", "evdev"})
+    if (SDL_strcasecmp(driver, blind) == 0) return false;
+  return true;
+}
+bool DriverAskedFor() {
+  const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  return hint && *hint;
+}
 }  // namespace
 
 uint32_t MsToNextTick(uint32_t ms) {
@@ -133,6 +146,10 @@ bool SdlHost::OpenDisplay() {
   // Signals keep their usual meaning: SDL would turn them into a close request.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  if (!ShowsAPicture(SDL_GetCurrentVideoDriver()) && !DriverAskedFor()) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
 
   int scale = options_.scale;
   if (scale <= 0) {
@@ -171,15 +188,11 @@ uint32_t SdlHost::Ticks() { return TicksAt(LocalMsSinceMidnight()); }
 
 void SdlHost::Pump() {
   if (!window_) return;
-  bool changed = Drain();
-  changed |= Feed();
-  const auto& adapter = video::adapter();
-  auto& mouse = input::mouse();
-  changed |= adapter.generation() != pumpAdapterGeneration_ ||
-             mouse.generation() != pumpMouseGeneration_;
-  // A program that holds a button polls for "button held" without a pause: hand the
-  // processor back for a moment when nothing happens.
-  if (!changed && mouse.status().buttons != 0) {
+  bool input = Drain();
+  input |= Feed();
+  // A program that holds a button polls for "button held" without a pause: when no input
+  // came, hand the processor back for a moment.
+  if (!input && input::mouse().status().buttons != 0) {
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, 1)) {
       Handle(event);
@@ -188,8 +201,6 @@ void SdlHost::Pump() {
     }
   }
   PresentIfDue();
-  pumpAdapterGeneration_ = adapter.generation();
-  pumpMouseGeneration_ = mouse.generation();
 }
 
 void SdlHost::Wait() {
@@ -301,6 +312,12 @@ void SdlHost::Handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           forcePresent_ = true;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:  // the release may go elsewhere: never stay pressed
+          if (buttons_) {
+            buttons_ = 0;
+            mouseQueue_.push_back({true, 0, 0, 0});
+          }
           break;
         default:
           break;

@@ -100,7 +100,6 @@ class SdlHost : public Host {
 
   // Presenting: only on change, at most once a frame period.
   uint64_t shownAdapterGeneration_ = ~0ull, shownMouseGeneration_ = ~0ull;
-  uint64_t pumpAdapterGeneration_ = ~0ull, pumpMouseGeneration_ = ~0ull;
   uint64_t lastPresentMs_ = 0;
   bool presentedOnce_ = false;
   bool forcePresent_ = false;

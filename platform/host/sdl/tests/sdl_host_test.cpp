@@ -215,21 +215,50 @@ TEST_F(SdlHostTest, WindowIsTheScaledPictureWithoutTheSystemCursor) {
   }
 }
 
+// Sets environment variables for a scope (nullptr: unset) and puts the old values back.
+class ScopedEnv {
+ public:
+  ScopedEnv(std::initializer_list<std::pair<const char*, const char*>> vars) {
+    for (auto [name, value] : vars) {
+      const char* old = std::getenv(name);
+      saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+      if (value)
+        setenv(name, value, 1);
+      else
+        unsetenv(name);
+    }
+  }
+  ~ScopedEnv() {
+    for (const auto& [name, value] : saved_) {
+      if (value)
+        setenv(name.c_str(), value->c_str(), 1);
+      else
+        unsetenv(name.c_str());
+    }
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
 TEST_F(SdlHostTest, NoDisplayMeansNoVideo) {
-  const char* display = std::getenv("DISPLAY");
-  std::optional<std::string> saved;
-  if (display) saved = display;
-  unsetenv("DISPLAY");
-  setenv("SDL_VIDEODRIVER", "x11", 1);
-  SdlHost h{platform::Options{}};
-  EXPECT_FALSE(h.OpenDisplay());
-  EXPECT_EQ(h.window(), nullptr);
-  // Still a machine: the clock runs and waiting returns.
-  uint32_t before = h.Ticks();
-  h.Pump();
-  h.WaitTick();
-  EXPECT_NE(h.Ticks(), before);
-  if (saved) setenv("DISPLAY", saved->c_str(), 1);
+  // SDL's own choice falls back on drivers that show nothing: they do not count.
+  for (const char* driver : {"x11", static_cast<const char*>(nullptr)}) {
+    SCOPED_TRACE(driver ? driver : "SDL's choice");
+    ScopedEnv env{{"DISPLAY", nullptr},
+                  {"WAYLAND_DISPLAY", nullptr},
+                  {"XDG_RUNTIME_DIR", nullptr},
+                  {"SDL_VIDEODRIVER", driver}};
+    SdlHost h{platform::Options{}};
+    EXPECT_FALSE(h.OpenDisplay());
+    EXPECT_EQ(h.window(), nullptr);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    // Still a machine: the clock runs and waiting returns.
+    uint32_t before = h.Ticks();
+    h.Pump();
+    h.WaitTick();
+    EXPECT_NE(h.Ticks(), before);
+  }
 }
 
 TEST_F(SdlHostTest, KeysAndTextArriveOnceEach) {
@@ -323,6 +352,18 @@ TEST_F(SdlHostTest, EveryPressAndReleaseIsSeenByTheProgram) {
     EXPECT_EQ(m.y, e.y);
     EXPECT_EQ(m.buttons, e.buttons);
   }
+}
+
+TEST_F(SdlHostTest, LosingTheFocusReleasesTheButtons) {
+  Open(1);
+  PushButton(true, SDL_BUTTON_LEFT, 10, 10);
+  input::mouse().Query();  // the move
+  ASSERT_EQ(input::mouse().Query().buttons, 1);
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  Push(e);
+  EXPECT_EQ(input::mouse().Query().buttons, 0);
 }
 
 TEST_F(SdlHostTest, PictureIsTheFrameScaledWithThePointerOverIt) {

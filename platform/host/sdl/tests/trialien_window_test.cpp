@@ -22,7 +22,7 @@ const std::set<uint32_t> kEgaColours{0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xA
 TEST(TrialienWithoutDisplay, SaysSoAndEndsNormally) {
   TempDir dir;
   Process p;
-  ASSERT_TRUE(p.Start(kProgram, {}, {"DISPLAY=-", "WAYLAND_DISPLAY=-", "SDL_VIDEODRIVER=-"},
+  ASSERT_TRUE(p.Start(kProgram, {}, {"DISPLAY=-", "WAYLAND_DISPLAY=-", "XDG_RUNTIME_DIR=-", "SDL_VIDEODRIVER=-"},
                       dir / "out", dir / "err", dir.path()));
   int code = -1;
   ASSERT_TRUE(p.WaitExit(Ms(20000), code)) << "still running";
