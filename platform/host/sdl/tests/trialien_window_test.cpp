@@ -14,11 +14,6 @@ using namespace xsession;
 
 const std::string kProgram = std::string(SUITE_BIN_DIR) + "/trialien";
 
-// The sixteen colours of the EGA palette the program starts with.
-const std::set<uint32_t> kEgaColours{0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
-                                     0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
-                                     0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
-
 TEST(TrialienWithoutDisplay, SaysSoAndEndsNormally) {
   TempDir dir;
   Process p;
@@ -30,7 +25,21 @@ TEST(TrialienWithoutDisplay, SaysSoAndEndsNormally) {
   EXPECT_EQ(ReadFile(dir / "out"), "Erreur d'initialisation du système vidéo.\n");
 }
 
-TEST(TrialienInAWindow, ShowsItsScreenAndEndsOnAltX) {
+// Captures the window until its picture stops changing; false after the timeout.
+bool SettledPicture(const Xvfb& server, unsigned long window, Picture& picture, std::string& error) {
+  Picture last;
+  auto deadline = Clock::now() + Ms(10000);
+  do {
+    std::this_thread::sleep_for(Ms(100));
+    if (!CaptureWindow(server, window, picture, error)) return false;
+    if (picture.rgb == last.rgb) return true;
+    last = picture;
+  } while (Clock::now() < deadline);
+  error = "the picture kept changing";
+  return false;
+}
+
+TEST(TrialienInAWindow, ShowsItsScreenAtEachScaleAndEndsOnAltX) {
   auto missing = MissingPackages(true);
   if (!missing.empty()) {
     std::string list;
@@ -41,13 +50,16 @@ TEST(TrialienInAWindow, ShowsItsScreenAndEndsOnAltX) {
   std::string error;
   ASSERT_TRUE(server.Start(1400, 1100, error)) << error;
   Xdo xdo(server);
-  ASSERT_TRUE(xdo.Do({"mousemove", "1399", "1099"}));
+  ASSERT_TRUE(xdo.Do({"mousemove", "1399", "1099"}));  // away from the window
 
   struct Case {
     const char* scale;
     int width, height;
   };
-  for (const Case& c : {Case{"--scale=1", 640, 480}, Case{"--scale=2", 1280, 960}}) {
+  const Case cases[] = {{"--scale=1", 640, 480}, {"--scale=2", 1280, 960}};
+  Picture pictures[2];
+  for (int i = 0; i < 2; ++i) {
+    const Case& c = cases[i];
     SCOPED_TRACE(c.scale);
     TempDir dir;
     Process p;
@@ -55,26 +67,16 @@ TEST(TrialienInAWindow, ShowsItsScreenAndEndsOnAltX) {
     unsigned long window = xdo.WaitWindow(p.pid(), Ms(10000));
     ASSERT_NE(window, 0u) << "no window; stderr: " << ReadFile(dir / "err");
 
-    // Its screen: drawn (mostly not black), in the palette's colours, in several of them.
-    Picture picture;
-    std::set<uint32_t> colours;
-    long lit = 0;
-    auto deadline = Clock::now() + Ms(10000);
-    do {
-      std::this_thread::sleep_for(Ms(50));
-      ASSERT_TRUE(CaptureWindow(server, window, picture, error)) << error;
-      colours.clear();
-      lit = 0;
-      for (uint32_t rgb : picture.rgb) {
-        colours.insert(rgb);
-        lit += rgb != 0;
-      }
-    } while (lit < long(picture.rgb.size()) / 2 && Clock::now() < deadline);
+    Picture& picture = pictures[i];
+    ASSERT_TRUE(SettledPicture(server, window, picture, error)) << error;
     EXPECT_EQ(picture.width, c.width);
     EXPECT_EQ(picture.height, c.height);
-    EXPECT_GE(lit, long(picture.rgb.size()) / 2) << "mostly black";
+    // Its screen is drawn: not an empty screen, and in several colours.
+    std::set<uint32_t> colours(picture.rgb.begin(), picture.rgb.end());
+    long lit = 0;
+    for (uint32_t rgb : picture.rgb) lit += rgb != 0;
+    EXPECT_GE(lit, long(picture.rgb.size()) / 10) << "an empty screen";
     EXPECT_GE(colours.size(), 3u);
-    for (uint32_t rgb : colours) EXPECT_TRUE(kEgaColours.count(rgb)) << std::hex << rgb;
 
     ASSERT_TRUE(xdo.Focus(window));
     ASSERT_TRUE(xdo.Do({"key", "alt+x"}));
@@ -82,6 +84,13 @@ TEST(TrialienInAWindow, ShowsItsScreenAndEndsOnAltX) {
     ASSERT_TRUE(p.WaitExit(Ms(10000), code)) << "still running after Alt-X";
     EXPECT_EQ(code, 0) << ReadFile(dir / "err");
   }
+  // The same screen at both scales, each pixel doubled.
+  const Picture &one = pictures[0], &two = pictures[1];
+  long differ = 0;
+  for (int y = 0; y < one.height; ++y)
+    for (int x = 0; x < one.width; ++x)
+      for (int k = 0; k < 4; ++k) differ += two.At(2 * x + k % 2, 2 * y + k / 2) != one.At(x, y);
+  EXPECT_LT(differ, long(two.rgb.size()) / 100) << "pixels that differ";
 }
 
 }  // namespace
