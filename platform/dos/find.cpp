@@ -45,10 +45,8 @@ bool Match(std::string_view name, std::string_view pattern) {
 
 SearchRec::Found Describe(const std::string& hostPath, const struct stat& st,
                           std::string name) {
-  std::string_view hostName = std::string_view(hostPath).substr(hostPath.rfind('/') + 1);
-  if (name == "." || name == "..") hostName = name;
-  return {host::AttributesOf(hostPath, st, hostName), PackSystemTime(st.st_mtime),
-          host::SizeOf(st), std::move(name)};
+  uint8_t attr = host::AttributesOf(hostPath, st, name);
+  return {attr, PackSystemTime(st.st_mtime), host::SizeOf(st), std::move(name)};
 }
 
 void TakeNext(SearchRec& rec) {
