@@ -219,5 +219,27 @@ TEST_F(Pictures, OutOfMemory) {
   delete fine;  // the fixture checks that every block went back
 }
 
+TEST_F(Pictures, RandomDamageGivesABlockThatFitsOrNone) {
+  const Bytes source = pictures::EncodeXgf(std::vector{Pattern(16, 10), Pattern(9, 4, 2), Pattern(30, 3)});
+  uint32_t seed = 7;
+  auto next = [&seed](uint32_t n) { seed = seed * 1664525u + 1013904223u; return (seed >> 8) % n; };
+  for (int round = 0; round < 200; ++round) {
+    Bytes file = source;
+    for (int k = 0; k < 3; ++k) file[next(uint32_t(file.size()))] = uint8_t(next(256));
+    if (next(2)) file.resize(next(uint32_t(file.size())));
+    Picture picture(File("damaged.xgf", file), 1 + int(next(4)));
+    if (picture.status == 0) {
+      ASSERT_NE(picture.image, nullptr) << "round " << round;
+      const uint32_t e = uint32_t(picture.width - 1) / 8 + 1;
+      EXPECT_EQ(picture.size, 4 * e * uint32_t(picture.height) + 6) << "round " << round;
+      EXPECT_LE(picture.size, file.size()) << "round " << round;
+      picture.Draw(0, 0, kTransparentPut);
+    } else {
+      EXPECT_EQ(picture.status, kPictureNoBlock) << "round " << round;
+      EXPECT_EQ(picture.image, nullptr) << "round " << round;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tk
