@@ -99,11 +99,9 @@ std::string Figure(double v, const char* format = "%.1f") {
 
 int main(int argc, char** argv) {
   int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
-  auto missing = MissingPackages(false);
-  if (!missing.empty()) {
-    std::fprintf(stderr, "bench_startup needs the Debian packages:");
-    for (const auto& m : missing) std::fprintf(stderr, " %s", m.c_str());
-    std::fprintf(stderr, "\n");
+  std::string why = WhyNoSession(false);
+  if (!why.empty()) {
+    std::fprintf(stderr, "bench_startup: %s\n", why.c_str());
     return 1;
   }
   Xvfb x;

@@ -10,22 +10,12 @@
 #include <cstdio>
 
 #include "platform/host/host.h"
-#include "platform/host/sdl/tests/arrow.h"
+#include "platform/host/sdl/tests/test_frame.h"
 #include "platform/input/keyboard.h"
 #include "platform/input/keys.h"
 #include "platform/input/mouse.h"
 #include "platform/platform.h"
 #include "platform/video/adapter.h"
-
-namespace {
-
-void Fill(int x1, int y1, int x2, int y2, uint8_t colour) {
-  auto& a = video::adapter();
-  for (int y = y1; y <= y2; ++y)
-    for (int x = x1; x <= x2; ++x) a.SetPixel(x, y, colour);
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   int rc = platform::Init(argc, argv, "sdl_host_probe");
@@ -41,10 +31,10 @@ int main(int argc, char** argv) {
   auto& a = video::adapter();
   a.SetMode(ega ? video::kEga : video::kVga);
   const int w = a.width(), h = a.height();
-  Fill(0, 0, w / 2 - 1, h - 1, 1);
-  Fill(w / 2, 0, w - 1, h - 1, 14);
-  Fill(100, 100, 119, 119, 4);
-  Fill(0, h - 1, w - 1, h - 1, 15);
+  probe::Fill(0, 0, w / 2 - 1, h - 1, 1);
+  probe::Fill(w / 2, 0, w - 1, h - 1, 14);
+  probe::Fill(100, 100, 119, 119, 4);
+  probe::Fill(0, h - 1, w - 1, h - 1, 15);
 
   auto& mouse = input::mouse();
   auto& keyboard = input::keyboard();
@@ -74,7 +64,7 @@ int main(int argc, char** argv) {
         case 'p':
           std::printf("pixel %d\n", a.Pixel(std::min(m.x + 1, w - 1), std::min(m.y + 1, h - 1)));
           break;
-        case 'c': Fill(100, 100, 119, 119, 2); break;
+        case 'c': probe::Fill(100, 100, 119, 119, 2); break;
         case 'r': a.SetPaletteRegister(1, 0x3F); break;
         case input::kAltX:
           std::printf("bye\n");

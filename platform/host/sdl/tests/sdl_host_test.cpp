@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/sdl/tests/arrow.h"
+#include "platform/host/sdl/tests/test_frame.h"
 #include "platform/input/keyboard.h"
 #include "platform/input/keys.h"
 #include "platform/input/mouse.h"
@@ -116,26 +116,15 @@ class SdlHostTest : public ::testing::Test {
   }
 
   static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
-  static void PushKey(SDL_Keycode key, uint16_t mods) {
+  // A key press, with the text SDL sends with it (if any) in SDL's order.
+  static void PushKey(SDL_Keycode key, uint16_t mods, const char* text = nullptr) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
     e.key.state = SDL_PRESSED;
     e.key.keysym.sym = key;
     e.key.keysym.mod = mods;
     Push(e);
-    e.type = SDL_KEYUP;
-    e.key.state = SDL_RELEASED;
-    Push(e);
-  }
-  // A key press followed by the text SDL sends with it, in SDL's order.
-  static void PushKeyWithText(SDL_Keycode key, uint16_t mods, const char* text) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.sym = key;
-    e.key.keysym.mod = mods;
-    Push(e);
-    PushText(text);
+    if (text) PushText(text);
     e.type = SDL_KEYUP;
     e.key.state = SDL_RELEASED;
     Push(e);
@@ -185,10 +174,6 @@ class SdlHostTest : public ::testing::Test {
     uint8_t r, g, b;
     SDL_GetRGB(pixel, s->format, &r, &g, &b);
     return uint32_t(r) << 16 | uint32_t(g) << 8 | b;
-  }
-  static void Fill(int x1, int y1, int x2, int y2, uint8_t colour) {
-    for (int y = y1; y <= y2; ++y)
-      for (int x = x1; x <= x2; ++x) video::adapter().SetPixel(x, y, colour);
   }
   static uint32_t Rgb(uint8_t index) { return video::adapter().ToRgb(index); }
 
@@ -269,14 +254,14 @@ TEST_F(SdlHostTest, KeysAndTextArriveOnceEach) {
     std::vector<uint16_t> codes;
   };
   const Case cases[] = {
-      {"Alt-A with its text", [] { PushKeyWithText(SDLK_a, KMOD_LALT, "a"); }, {286}},
-      {"plain a", [] { PushKeyWithText(SDLK_a, 0, "a"); }, {'a'}},
-      {"shifted a", [] { PushKeyWithText(SDLK_a, KMOD_LSHIFT, "A"); }, {'A'}},
+      {"Alt-A with its text", [] { PushKey(SDLK_a, KMOD_LALT, "a"); }, {286}},
+      {"plain a", [] { PushKey(SDLK_a, 0, "a"); }, {'a'}},
+      {"shifted a", [] { PushKey(SDLK_a, KMOD_LSHIFT, "A"); }, {'A'}},
       {"Ctrl-Y", [] { PushKey(SDLK_y, KMOD_LCTRL); }, {25}},
-      {"Alt-1 gives nothing", [] { PushKeyWithText(SDLK_1, KMOD_LALT, "1"); }, {}},
+      {"Alt-1 gives nothing", [] { PushKey(SDLK_1, KMOD_LALT, "1"); }, {}},
       {"AltGr-E types the euro sign, which code page 437 lacks",
-       [] { PushKeyWithText(SDLK_e, KMOD_RALT, "€"); }, {}},
-      {"Enter then a", [] { PushKey(SDLK_RETURN, 0); PushKeyWithText(SDLK_a, 0, "a"); },
+       [] { PushKey(SDLK_e, KMOD_RALT, "€"); }, {}},
+      {"Enter then a", [] { PushKey(SDLK_RETURN, 0); PushKey(SDLK_a, 0, "a"); },
        {13, 'a'}},
       {"accented text", [] { PushText("éàç"); }, {0x82, 0x85, 0x87}},
       {"missing characters skipped", [] { PushText("€b→c"); }, {'b', 'c'}},
@@ -368,9 +353,9 @@ TEST_F(SdlHostTest, LosingTheFocusReleasesTheButtons) {
 
 TEST_F(SdlHostTest, PictureIsTheFrameScaledWithThePointerOverIt) {
   SdlHost& h = Open(2);
-  Fill(0, 0, 319, 479, 1);
-  Fill(320, 0, 639, 479, 14);
-  Fill(100, 100, 119, 119, 4);
+  probe::Fill(0, 0, 319, 479, 1);
+  probe::Fill(320, 0, 639, 479, 14);
+  probe::Fill(100, 100, 119, 119, 4);
   auto& mouse = input::mouse();
   mouse.SetShape(probe::Arrow());
   mouse.MoveTo(200, 100);
@@ -409,8 +394,8 @@ TEST_F(SdlHostTest, PictureIsTheFrameScaledWithThePointerOverIt) {
 TEST_F(SdlHostTest, The640x350ModeFillsThe4By3Picture) {
   video::adapter().SetMode(video::kEga);
   Open(1);
-  Fill(0, 0, 639, 174, 1);
-  Fill(0, 175, 639, 349, 14);
+  probe::Fill(0, 0, 639, 174, 1);
+  probe::Fill(0, 175, 639, 349, 14);
   Show();
   for (int y : {0, 239}) EXPECT_EQ(WindowRgb(320, y), Rgb(1)) << "row " << y;
   for (int y : {240, 479}) EXPECT_EQ(WindowRgb(320, y), Rgb(14)) << "row " << y;
@@ -418,7 +403,7 @@ TEST_F(SdlHostTest, The640x350ModeFillsThe4By3Picture) {
 
 TEST_F(SdlHostTest, PresentsWhatChangedAndOnlyThat) {
   Open(1);
-  Fill(0, 0, 639, 479, 1);
+  probe::Fill(0, 0, 639, 479, 1);
   Show();
   ASSERT_EQ(WindowRgb(10, 10), Rgb(1));
 
@@ -440,7 +425,7 @@ TEST_F(SdlHostTest, FullScreenCentresTheLargestWholePicture) {
   SDL_GetWindowSize(h.window(), &w, &hh);
   ASSERT_EQ(w, 1024);  // the dummy desktop
   ASSERT_EQ(hh, 768);
-  Fill(0, 0, 639, 479, 15);
+  probe::Fill(0, 0, 639, 479, 15);
   Show();
   EXPECT_EQ(WindowRgb(191, 400), 0u);  // border
   EXPECT_EQ(WindowRgb(192, 144), 0xFFFFFFu);

@@ -1,7 +1,8 @@
-// The toolkit's arrow pointer (hot spot 0, 0), for the tests that look at the pointer.
+// What the host tests draw: the toolkit's arrow pointer (hot spot 0, 0) and plain boxes.
 #pragma once
 
 #include "platform/input/mouse.h"
+#include "platform/video/adapter.h"
 
 namespace probe {
 
@@ -15,6 +16,13 @@ inline input::CursorShape Arrow() {
   input::CursorShape shape;
   for (int i = 0; i < 16; ++i) shape.screenMask[i] = screen[i], shape.cursorMask[i] = cursor[i];
   return shape;
+}
+
+// Fills the box (corners included) with the colour, straight into the frame.
+inline void Fill(int x1, int y1, int x2, int y2, uint8_t colour) {
+  auto& a = video::adapter();
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x) a.SetPixel(x, y, colour);
 }
 
 }  // namespace probe

@@ -40,12 +40,8 @@ bool SettledPicture(const Xvfb& server, unsigned long window, Picture& picture, 
 }
 
 TEST(TrialienInAWindow, ShowsItsScreenAtEachScaleAndEndsOnAltX) {
-  auto missing = MissingPackages(true);
-  if (!missing.empty()) {
-    std::string list;
-    for (const auto& m : missing) list += " " + m;
-    GTEST_SKIP() << "no Xvfb session here; install the Debian packages:" << list;
-  }
+  std::string why = WhyNoSession(true);
+  if (!why.empty()) GTEST_SKIP() << why;
   Xvfb server;
   std::string error;
   ASSERT_TRUE(server.Start(1400, 1100, error)) << error;

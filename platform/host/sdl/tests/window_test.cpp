@@ -29,12 +29,8 @@ class WindowTest : public ::testing::Test {
   static void TearDownTestSuite() { server_.reset(); }
 
   void SetUp() override {
-    auto missing = MissingPackages(true);
-    if (!missing.empty()) {
-      std::string list;
-      for (const auto& p : missing) list += " " + p;
-      GTEST_SKIP() << "no Xvfb session here; install the Debian packages:" << list;
-    }
+    std::string why = WhyNoSession(true);
+    if (!why.empty()) GTEST_SKIP() << why;
     if (!server_) {
       auto x = std::make_unique<Xvfb>();
       std::string error;

@@ -104,6 +104,13 @@ std::vector<std::string> MissingPackages(bool pictures) {
   return missing;
 }
 
+std::string WhyNoSession(bool pictures) {
+  std::string why;
+  for (const auto& p : MissingPackages(pictures))
+    why += (why.empty() ? "no Xvfb session here; install the Debian packages: " : " ") + p;
+  return why;
+}
+
 Process::~Process() { Kill(); }
 
 bool Process::Start(const std::string& program, const std::vector<std::string>& args,

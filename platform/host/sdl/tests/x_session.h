@@ -21,6 +21,8 @@ std::string FindOnPath(const std::string& name);
 // The Debian packages missing for Xvfb sessions ("xvfb", "xdotool", and "x11-apps" for xwd
 // when pictures are needed); empty when all are there.
 std::vector<std::string> MissingPackages(bool pictures);
+// Why there can be no session here, naming the packages to install; empty when there can.
+std::string WhyNoSession(bool pictures);
 
 // A fresh directory under /tmp, removed with what it holds by the destructor.
 class TempDir {
