@@ -32,12 +32,12 @@ class CountedString {
 
   void Assign(std::string_view text) {
     len_ = uint8_t(text.size() < cap_ ? text.size() : cap_);
-    std::memmove(chars_, text.data(), len_);
+    if (len_) std::memmove(chars_, text.data(), len_);
   }
   void Append(std::string_view text) {
     size_t room = cap_ - len_;
     size_t n = text.size() < room ? text.size() : room;
-    std::memmove(chars_ + len_, text.data(), n);
+    if (n) std::memmove(chars_ + len_, text.data(), n);
     len_ = uint8_t(len_ + n);
   }
   void Append(char c) { Append(std::string_view(&c, 1)); }
