@@ -1,0 +1,57 @@
+#include "toolkit/help/help_pages.h"
+
+#include <string>
+
+#include "platform/dos/text_file.h"
+#include "platform/text/cp437.h"
+
+namespace tk {
+
+HelpPages::HelpPages(std::string_view fileName) : PointerCollection(10, 5) {
+  if (!Ok()) return;
+  dos::TextReader file;
+  if (file.Open(fileName.substr(0, 79)) != 0) {
+    status = kOpenFailed;
+    return;
+  }
+  StringList* page = nullptr;  // the page being read, not yet in the list
+  std::string line;
+  while (Ok() && !file.AtEnd()) {
+    if (file.ReadLine(line, 255) != 0) {
+      status = kReadFailed;
+      break;
+    }
+    if (!line.empty() && line[0] == '#') {
+      if (page) Add(&page);
+      if (page && !Ok()) delete page;  // the list could not take it
+      page = nullptr;
+      continue;
+    }
+    if (!page && !line.empty()) {
+      // Out of memory, a page that cannot be made is tried again at each non-empty line;
+      // the lines in between are lost, as the page they belong to.
+      page = new StringList(10, 5);
+      if (page && !page->Ok()) {
+        delete page;
+        page = nullptr;
+      }
+    }
+    if (page) page->AddText(line);
+  }
+  delete page;  // a page that no "#" line closes is not kept
+}
+
+HelpPages::~HelpPages() { ReleaseItems(); }
+
+Str HelpPages::ErrorText() {
+  switch (status) {
+    case kOutOfMemory: return Str("Mémoire insuffisante pour cette opération."_cp);
+    case kOpenFailed: return Str("Ouverture du fichier impossible."_cp);
+    case kReadFailed: return Str("Erreur en lecture du fichier."_cp);
+    default: return Collection::ErrorText();
+  }
+}
+
+void HelpPages::FreeItem(void* item) { delete static_cast<StringList*>(item); }
+
+}  // namespace tk

@@ -1,0 +1,30 @@
+// The pages of a help file. A line beginning with "#" ends the page being read; the first
+// non-empty line after the start or after such a line opens the next page, and every line
+// after it belongs to that page, empty ones included. The text after the last "#" line is
+// not a page. Pages are numbered from 1 in file order.
+#pragma once
+
+#include <string_view>
+
+#include "toolkit/storage/pointer_collection.h"
+#include "toolkit/storage/string_list.h"
+
+namespace tk {
+
+class HelpPages : public PointerCollection {
+ public:
+  // Codes of their own: 2 the file cannot be opened, 4 a line cannot be read; 1 is the
+  // collections' out of memory.
+  enum : uint16_t { kOpenFailed = 2, kReadFailed = 4 };
+
+  explicit HelpPages(std::string_view fileName);
+  ~HelpPages() override;
+
+  Str ErrorText() override;
+  void FreeItem(void* item) override;  // destroys the page
+
+  // Page n (1-based); nullptr outside 1..Count().
+  StringList* Page(int n) const { return static_cast<StringList*>(At(n)); }
+};
+
+}  // namespace tk

@@ -1,0 +1,239 @@
+#include "toolkit/shell/score_file.h"
+
+#include <cstring>
+#include <limits>
+
+#include "platform/dos/dos.h"
+#include "toolkit/help/replace_file.h"
+#include "toolkit/system/memory.h"
+
+namespace tk {
+
+namespace {
+
+// Field offsets inside the two records.
+constexpr size_t kSurnameAt = 0, kFirstNameAt = 21, kClassAt = 42;
+constexpr size_t kExerciseAt = 0, kProgramAt = 9, kAttemptsAt = 18, kBestAt = 20;
+
+// A counted text in a field of 1 + capacity bytes: the length byte, the characters, zeros.
+void PutText(uint8_t* field, const CountedString& text) {
+  std::memset(field, 0, size_t(text.capacity()) + 1);
+  field[0] = uint8_t(text.size());
+  std::memcpy(field + 1, text.data(), text.size());
+}
+
+// The length byte is trusted only as far as the field reaches.
+void GetText(const uint8_t* field, CountedString& text) {
+  size_t n = field[0] < text.capacity() ? field[0] : text.capacity();
+  text.Assign(std::string_view(reinterpret_cast<const char*>(field + 1), n));
+}
+
+void PutInt16(uint8_t* at, int16_t value) {
+  uint16_t v = uint16_t(value);
+  at[0] = uint8_t(v & 0xFF);
+  at[1] = uint8_t(v >> 8);
+}
+
+int16_t GetInt16(const uint8_t* at) { return int16_t(uint16_t(at[0] | (at[1] << 8))); }
+
+bool UsableCode(std::string_view code) {
+  return !code.empty() && code.find('/') == std::string_view::npos &&
+         code.find('\0') == std::string_view::npos;
+}
+
+// A whole score file in a block of the allocation service.
+class FileBytes {
+ public:
+  FileBytes() = default;
+  ~FileBytes() { FreeBlock(data_, capacity_); }
+  FileBytes(const FileBytes&) = delete;
+  FileBytes& operator=(const FileBytes&) = delete;
+
+  bool Reserve(size_t n) {
+    data_ = static_cast<uint8_t*>(AllocBlock(n));
+    capacity_ = data_ ? n : 0;
+    return data_ != nullptr;
+  }
+  uint8_t* data() { return data_; }
+  size_t size() const { return size_; }
+  void set_size(size_t n) { size_ = n; }
+  std::string_view view() const { return {reinterpret_cast<const char*>(data_), size_}; }
+
+  size_t RecordCount() const {
+    return size_ < kPupilHeaderSize ? 0 : (size_ - kPupilHeaderSize) / kScoreRecordSize;
+  }
+  uint8_t* Record(size_t index) {  // 0-based
+    return data_ + kPupilHeaderSize + kScoreRecordSize * index;
+  }
+
+ private:
+  uint8_t* data_ = nullptr;
+  size_t capacity_ = 0, size_ = 0;
+};
+
+// Reads the whole file, keeping `spare` bytes of room after it. Unavailable when it cannot
+// be opened with `access`; Damaged when it is shorter than its header, cannot be read, or
+// the memory for it cannot be had.
+ScoreFileResult Load(std::string_view code, dos::Access access, FileBytes& bytes,
+                     size_t spare = 0) {
+  if (!UsableCode(code)) return ScoreFileResult::Unavailable;
+  dos::Handle handle;
+  if (dos::Open(ScoreFileName(code), access, handle) != dos::kOk)
+    return ScoreFileResult::Unavailable;
+  ScoreFileResult result = ScoreFileResult::Ok;
+  int32_t size = 0;
+  uint32_t done = 0;
+  if (dos::FileSize(handle, size) != dos::kOk || size < int32_t(kPupilHeaderSize) ||
+      !bytes.Reserve(size_t(size) + spare) ||
+      dos::Read(handle, bytes.data(), uint32_t(size), done) != dos::kOk ||
+      done < kPupilHeaderSize)
+    result = ScoreFileResult::Damaged;
+  bytes.set_size(done);
+  dos::Close(handle);
+  return result;
+}
+
+}  // namespace
+
+PupilHeader::Bytes PupilHeader::ToBytes() const {
+  Bytes b{};
+  PutText(&b[kSurnameAt], surname);
+  PutText(&b[kFirstNameAt], firstName);
+  PutText(&b[kClassAt], className);
+  return b;
+}
+
+PupilHeader PupilHeader::FromBytes(const uint8_t* bytes) {
+  PupilHeader h;
+  GetText(bytes + kSurnameAt, h.surname);
+  GetText(bytes + kFirstNameAt, h.firstName);
+  GetText(bytes + kClassAt, h.className);
+  return h;
+}
+
+ScoreRecord::Bytes ScoreRecord::ToBytes() const {
+  Bytes b{};
+  PutText(&b[kExerciseAt], exercise);
+  PutText(&b[kProgramAt], program);
+  PutInt16(&b[kAttemptsAt], attempts);
+  PutInt16(&b[kBestAt], best);
+  return b;
+}
+
+ScoreRecord ScoreRecord::FromBytes(const uint8_t* bytes) {
+  ScoreRecord r;
+  GetText(bytes + kExerciseAt, r.exercise);
+  GetText(bytes + kProgramAt, r.program);
+  r.attempts = GetInt16(bytes + kAttemptsAt);
+  r.best = GetInt16(bytes + kBestAt);
+  return r;
+}
+
+std::string ScoreFileName(std::string_view code) { return std::string(code) + ".sco"; }
+
+bool CreateScoreFile(std::string_view code, const PupilHeader& header) {
+  if (!UsableCode(code)) return false;
+  PupilHeader::Bytes b = header.ToBytes();
+  return ReplaceFile(ScoreFileName(code),
+                     std::string_view(reinterpret_cast<const char*>(b.data()), b.size())) ==
+         ReplaceResult::Ok;
+}
+
+ScoreFileResult ReadPupilHeader(std::string_view code, PupilHeader& header) {
+  FileBytes bytes;
+  ScoreFileResult result = Load(code, dos::Access::Read, bytes);
+  header = result == ScoreFileResult::Ok ? PupilHeader::FromBytes(bytes.data()) : PupilHeader{};
+  return result;
+}
+
+ScoreFileResult ReadScoreRecords(std::string_view code, PupilHeader& header,
+                                 const std::function<void(const ScoreRecord&)>& visit) {
+  FileBytes bytes;
+  ScoreFileResult result = Load(code, dos::Access::Read, bytes);
+  if (result != ScoreFileResult::Ok) return result;
+  header = PupilHeader::FromBytes(bytes.data());
+  for (size_t i = 0; i < bytes.RecordCount(); ++i) visit(ScoreRecord::FromBytes(bytes.Record(i)));
+  return result;
+}
+
+ScoreFileResult FindScoreRecord(std::string_view code, ScoreRecord& record,
+                                PupilHeader& header) {
+  record.attempts = 0;
+  record.best = 0;
+  bool found = false;
+  return ReadScoreRecords(code, header, [&](const ScoreRecord& stored) {
+    if (!found && stored.SameKey(record)) {
+      record = stored;
+      found = true;
+    }
+  });
+}
+
+ScoreFileResult SaveScoreRecord(std::string_view code, const ScoreRecord& record) {
+  FileBytes bytes;
+  // Opened for writing as well, so that a read-only file is left alone.
+  ScoreFileResult result = Load(code, dos::Access::ReadWrite, bytes, kScoreRecordSize);
+  if (result != ScoreFileResult::Ok) return result;
+  size_t count = bytes.RecordCount();
+  size_t place = count;
+  for (size_t i = 0; i < count; ++i)
+    if (ScoreRecord::FromBytes(bytes.Record(i)).SameKey(record)) {
+      place = i;
+      break;
+    }
+  // A new record goes right after the last full one: bytes of a partial record there
+  // would otherwise put it out of step with every reader.
+  ScoreRecord::Bytes b = record.ToBytes();
+  std::memcpy(bytes.Record(place), b.data(), b.size());
+  if (place == count) bytes.set_size(kPupilHeaderSize + kScoreRecordSize * (count + 1));
+  return ReplaceFile(ScoreFileName(code), bytes.view()) == ReplaceResult::Ok
+             ? ScoreFileResult::Ok
+             : ScoreFileResult::WriteFailed;
+}
+
+ScoreFileResult UpdateScoreRecord(std::string_view code, ScoreRecord& current,
+                                  PupilHeader& pupil) {
+  ScoreRecord stored = current;
+  FindScoreRecord(code, stored, pupil);
+  current.attempts = stored.attempts;
+  // The count stops at the largest number the field holds instead of turning negative.
+  auto oneMore = [](int16_t n) {
+    return n < std::numeric_limits<int16_t>::max() ? int16_t(n + 1) : n;
+  };
+  if (stored.best < current.best) {
+    current.attempts = oneMore(current.attempts);
+    return SaveScoreRecord(code, current);
+  }
+  stored.attempts = oneMore(stored.attempts);
+  return SaveScoreRecord(code, stored);
+}
+
+bool IsPupilCode(std::string_view code) {
+  if (code.empty() || code.size() > 8) return false;
+  for (char c : code)
+    if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) return false;
+  return true;
+}
+
+ScoreCodeList::ScoreCodeList() : StringList(10, 10) {
+  if (!Ok()) return;
+  dos::SearchRec rec;
+  for (int found = dos::FindFirst("*.SCO", 0, rec); found == dos::kOk && Ok();
+       found = dos::FindNext(rec)) {
+    size_t dot = rec.name.find('.');
+    if (dot == std::string::npos) continue;
+    std::string code = UpperCase(std::string_view(rec.name).substr(0, dot));
+    // Only "code.sco": a name with more dots or that no code dialog could give is not a
+    // pupil's file, and would be looked up under another name.
+    if (dos::SameName(std::string_view(rec.name).substr(dot), ".sco") && IsPupilCode(code))
+      AddText(code);
+  }
+  Sort(true);
+  // The same code in two cases ("anne.sco", "ANNE.sco") is one pupil.
+  for (int i = Count(); i > 1; --i)
+    if (GetText(i) == GetText(i - 1)) AtDelete(i);
+}
+
+ScoreCodeList* ScoreCodes() { return new ScoreCodeList(); }
+
+}  // namespace tk

@@ -1,0 +1,113 @@
+// Score files: one a pupil, named after the pupil's code, in the current directory, shared
+// by every program of the suite. A 53-byte pupil header, then 22-byte records keyed by
+// (exercise, program). The bytes are those of the PC programs, so files written by either
+// side read the same on the other: 16-bit little-endian signed numbers, and texts as a
+// length byte followed by as many bytes as the field's capacity.
+//
+// Writes never leave a half-written file where a good one was: the new content is written
+// beside the file and takes its place only once it is complete.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "toolkit/storage/string_list.h"
+#include "toolkit/system/text.h"
+
+namespace tk {
+
+inline constexpr size_t kPupilHeaderSize = 53;
+inline constexpr size_t kScoreRecordSize = 22;
+
+// The pupil, at offset 0 of the file: surname 21 bytes, first name 21, class 11.
+struct PupilHeader {
+  Text<20> surname;    // "Nom"
+  Text<20> firstName;  // "Prénom"
+  Text<10> className;  // "Classe"
+
+  using Bytes = std::array<uint8_t, kPupilHeaderSize>;
+  // Bytes after the counted characters of a field are written as zeros.
+  Bytes ToBytes() const;
+  // Reads 53 bytes; a length byte beyond its field's capacity is cut to the capacity.
+  static PupilHeader FromBytes(const uint8_t* bytes);
+};
+
+// One exercise's result: exercise 9 bytes, program 9, attempts 2, best 2.
+struct ScoreRecord {
+  Text<8> exercise;  // base name of the exercise file; empty for the fractions program
+  Text<8> program;   // ProgramName of the program that wrote the record
+  int16_t attempts = 0;
+  int16_t best = 0;  // 0..100; in the shell's memory, the running score of the run
+
+  using Bytes = std::array<uint8_t, kScoreRecordSize>;
+  Bytes ToBytes() const;
+  static ScoreRecord FromBytes(const uint8_t* bytes);
+
+  // Records are identified by the exact texts of exercise and program.
+  bool SameKey(const ScoreRecord& other) const {
+    return exercise == other.exercise && program == other.program;
+  }
+};
+
+// What an operation found. The callers of the suite only need Ok; the others let a
+// caller tell a missing file from a damaged one.
+enum class ScoreFileResult {
+  Ok,
+  Unavailable,  // the file cannot be opened (missing, unreadable, read-only)
+  Damaged,      // shorter than its header, or a read failed: nothing was taken from it
+  WriteFailed,  // the new content could not be written; the file is as it was
+};
+
+// code + ".sco": the name a new score file gets. An existing file is found whatever the
+// case of its name.
+std::string ScoreFileName(std::string_view code);
+
+// Creates the file (an existing one is replaced) holding only the header. False when it
+// cannot be created; an existing file then stays as it was.
+bool CreateScoreFile(std::string_view code, const PupilHeader& header);
+
+// The file's header; the three texts empty when the file cannot be opened or is damaged.
+ScoreFileResult ReadPupilHeader(std::string_view code, PupilHeader& header);
+
+// On entry record's exercise and program give the key; attempts and best become those of
+// the file's record for that key, or 0 when there is none. When the file can be read the
+// header is read into `header`; otherwise `header` is left as it was.
+ScoreFileResult FindScoreRecord(std::string_view code, ScoreRecord& record,
+                                PupilHeader& header);
+
+// The header and then every full record of the file, in file order (bytes after the last
+// full record are not a record). When the file cannot be read nothing is visited and
+// `header` is left as it was.
+ScoreFileResult ReadScoreRecords(std::string_view code, PupilHeader& header,
+                                 const std::function<void(const ScoreRecord&)>& visit);
+
+// Overwrites the file's record with the same key, or adds the record after the last full
+// one. Nothing is written (and no file is made) when the file cannot be opened for
+// reading and writing or is damaged.
+ScoreFileResult SaveScoreRecord(std::string_view code, const ScoreRecord& record);
+
+// The result of a finished run: `current` holds the key and the run's score in `best`.
+// The file's record counts one more attempt and keeps the higher of the two scores.
+// `pupil` is re-read from the file; current.attempts becomes the stored count.
+ScoreFileResult UpdateScoreRecord(std::string_view code, ScoreRecord& current,
+                                  PupilHeader& pupil);
+
+// The codes of the score files of the current directory, in capitals, sorted in
+// character-code order. Only ordinary files whose name is a pupil code (1 to 8 of A-Z,
+// 0-9 and "_", any case) followed by ".sco" (any case) are listed, each code once.
+class ScoreCodeList : public StringList {
+ public:
+  ScoreCodeList();
+};
+
+// A new list made with `new` (nullptr when memory ran out); the caller destroys it.
+ScoreCodeList* ScoreCodes();
+
+// A pupil code as the code dialog makes them: 1 to 8 of A-Z, 0-9 and "_".
+bool IsPupilCode(std::string_view code);
+
+}  // namespace tk
