@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/graph/graph.h"
 #include "platform/host/host.h"
 #include "platform/host/sdl/tests/test_frame.h"
 #include "platform/input/keyboard.h"
@@ -23,13 +24,13 @@ int main(int argc, char** argv) {
   bool ega = false;
   for (int i = 1; i <= platform::ParamCount(); ++i) ega |= platform::ParamStr(i) == "/EGA";
 
-  host::Host& machine = host::current();
-  if (!machine.OpenDisplay()) {
+  int driver = ega ? graph::kEga : graph::kVga, mode = ega ? graph::kEgaHi : graph::kVgaHi;
+  if (graph::Init(driver, mode, "") != graph::kOk) {
     std::printf("no display\n");
     return 0;
   }
+  host::Host& machine = host::current();
   auto& a = video::adapter();
-  a.SetMode(ega ? video::kEga : video::kVga);
   const int w = a.width(), h = a.height();
   probe::Fill(0, 0, w / 2 - 1, h - 1, 1);
   probe::Fill(w / 2, 0, w - 1, h - 1, 14);
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
         case 'r': a.SetPaletteRegister(1, 0x3F); break;
         case input::kAltX:
           std::printf("bye\n");
+          graph::Close();
           return 0;
         default: break;
       }
