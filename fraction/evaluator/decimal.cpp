@@ -102,6 +102,12 @@ int CompareExactly(const DecimalText& d, double x) {
 Outcome DecimalToReal(std::string_view text) {
   DecimalText d;
   if (!Split(text, d)) return {{}, kInvalidFormat};
+  // The common case: a whole number of up to 12 digits is below 2^40, hence exact.
+  if (text.size() <= 12 && d.whole.size() == text.size()) {
+    uint64_t n = 0;
+    for (char c : text) n = n * 10 + uint64_t(c - '0');
+    return RoundToFormat(double(n));
+  }
   double x = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), x);
   if (ec == std::errc::result_out_of_range)

@@ -1,6 +1,7 @@
 #include "fraction/evaluator/functions.h"
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 #include "fraction/evaluator/guard.h"
@@ -12,7 +13,6 @@ namespace {
 constexpr Real48 kTwo = Real48::FromInt(2);
 constexpr Real48 kTen = Real48::FromInt(10);
 constexpr Real48 kHalf = RoundToFormat(0.5).value;
-constexpr Real48 kHundred = Real48::FromInt(100);
 
 // A real in [0, 1) cut (never rounded up) to the format, so that it stays below 1.
 Real48 CutToFormat(double x) {
@@ -86,8 +86,9 @@ Real48 Th(Real48 x) {
 }
 
 Real48 Power(Real48 a, Real48 b) {
-  if (Frac(b).IsZero() && Absolute(b) < kHundred) {
-    int n = int(b.ToDouble());  // whole, below 100 in magnitude
+  double exponent = b.ToDouble();
+  if (exponent == std::trunc(exponent) && std::fabs(exponent) < 100) {  // FRAC(b) = 0
+    int n = int(exponent);
     Real48 p = kOne;
     for (int i = n < 0 ? -n : n; i > 0 && pendingError == 0; --i) p = GuardedMultiply(p, a);
     if (pendingError != 0) return kZero;

@@ -8,50 +8,50 @@ namespace {
 
 // The result of a primitive that ran with no fault pending: a fault gives 0 and is kept
 // (an underflow only gives 0).
-Real48 Keep(const Outcome& r) {
-  if (r.fault == kNoFault) return r.value;
+Real48 Keep(const Rounded& r) {
+  if (r.fault == kNoFault) return Real48::FromExactDouble(r.value);
   if (r.fault != kUnderflow) pendingError = r.fault;
   return kZero;
 }
 
-Outcome Compute(Real48 x, Real48 y, BinaryOp op) {
+Rounded Compute(double x, double y, BinaryOp op) {
   switch (op) {
-    case BinaryOp::Add: return Add(x, y);
-    case BinaryOp::Subtract: return Subtract(x, y);
-    case BinaryOp::Multiply: return Multiply(x, y);
-    case BinaryOp::Divide: return Divide(x, y);
+    case BinaryOp::Add: return grid::Add(x, y);
+    case BinaryOp::Subtract: return grid::Subtract(x, y);
+    case BinaryOp::Multiply: return grid::Multiply(x, y);
+    case BinaryOp::Divide: return grid::Divide(x, y);
   }
-  return {{}, kInvalidOperation};
+  return {0, kInvalidOperation};
 }
 
-Outcome Compute(Real48 x, UnaryOp op) {
+Rounded Compute(double x, UnaryOp op) {
   switch (op) {
-    case UnaryOp::ArcTan: return ArcTangent(x);
-    case UnaryOp::Cos: return Cosine(x);
-    case UnaryOp::Sin: return Sine(x);
-    case UnaryOp::Ln: return NaturalLog(x);
-    case UnaryOp::Exp: return Exponential(x);
-    case UnaryOp::Square: return Square(x);
-    case UnaryOp::Sqrt: return SquareRoot(x);
+    case UnaryOp::ArcTan: return grid::ArcTangent(x);
+    case UnaryOp::Cos: return grid::Cosine(x);
+    case UnaryOp::Sin: return grid::Sine(x);
+    case UnaryOp::Ln: return grid::NaturalLog(x);
+    case UnaryOp::Exp: return grid::Exponential(x);
+    case UnaryOp::Square: return grid::Multiply(x, x);
+    case UnaryOp::Sqrt: return grid::SquareRoot(x);
   }
-  return {{}, kInvalidOperation};
+  return {0, kInvalidOperation};
 }
 
 }  // namespace
 
 Real48 GuardedBinary(Real48 x, Real48 y, BinaryOp op) {
   if (pendingError != 0) return kZero;
-  return Keep(Compute(x, y, op));
+  return Keep(Compute(x.ToDouble(), y.ToDouble(), op));
 }
 
 Real48 GuardedUnary(Real48 x, UnaryOp op) {
   if (pendingError != 0) return kZero;
-  return Keep(Compute(x, op));
+  return Keep(Compute(x.ToDouble(), op));
 }
 
 Real48 GuardedRound(Real48 x) {
   if (pendingError != 0) return kZero;
-  return Keep(RoundToWhole(x));
+  return Keep(grid::RoundToWhole(x.ToDouble()));
 }
 
 bool TakeError() {

@@ -1,5 +1,8 @@
 #include "fraction/evaluator/name_table.h"
 
+#include <iterator>
+#include <new>
+
 #include "fraction/evaluator/allocation.h"
 #include "fraction/evaluator/functions.h"
 #include "fraction/evaluator/fold.h"
@@ -18,7 +21,7 @@ int ChainOf(std::string_view name) {
 }
 
 struct BuiltIn {
-  const char* name;
+  std::string_view name;
   UnaryFunction function;
 };
 constexpr BuiltIn kFunctions[] = {
@@ -35,33 +38,49 @@ constexpr BuiltIn kFunctions[] = {
 NameTable* NameTable::Create() { return NewObject<NameTable>(); }
 
 void NameTable::Destroy() {
-  for (NameEntry*& head : chains_) {
-    while (NameEntry* entry = head) {
-      head = entry->next;
-      if (entry->kind == kExpressionEntry) DestroyTree(entry->value.tree);
-      DeleteObject(entry);
-    }
+  if (holdsTrees_)
+    for (NameEntry* head : chains_)
+      for (NameEntry* entry = head; entry; entry = entry->next)
+        if (entry->kind == kExpressionEntry) DestroyTree(entry->value.tree);
+  while (EntryBlock* block = more_) {
+    more_ = block->next;
+    DeleteObject(block);
   }
   DeleteObject(this);
+}
+
+NameEntry* NameTable::NewEntry() {
+  EntryBlock* block = first_.used < kEntriesPerBlock ? &first_ : more_;
+  if (!block || block->used == kEntriesPerBlock) {
+    block = NewObject<EntryBlock>();
+    if (!block) return nullptr;
+    block->next = more_;
+    more_ = block;
+  }
+  return ::new (&block->entries[block->used++]) NameEntry;  // its fields are filled by Insert
 }
 
 bool NameTable::Insert(std::string_view name, uint8_t kind, const EntryValue& value) {
   if (kind == kFunctionEntry && !value.function) return false;
   name = Cut(name);
-  char folded[NameEntry::kNameCapacity];
-  for (size_t i = 0; i < name.size(); ++i)
-    folded[i] = char(FoldChar(static_cast<unsigned char>(name[i])));
-  int chain = ChainOf({folded, name.size()});
+  if (name.empty()) return false;
+  char initial = char(FoldChar(static_cast<unsigned char>(name[0])));
+  int chain = ChainOf({&initial, 1});
   if (chain < 0) return false;
-  NameEntry* entry = NewObject<NameEntry>();
+  NameEntry* entry = NewEntry();
   if (!entry) return false;
   entry->nameLength = uint8_t(name.size());
-  for (size_t i = 0; i < name.size(); ++i) entry->name[i] = folded[i];
+  for (size_t i = 0; i < name.size(); ++i)
+    entry->name[i] = char(FoldChar(static_cast<unsigned char>(name[i])));
   entry->kind = kind;
-  entry->value = value;
-  NameEntry** link = &chains_[chain];
-  while (*link) link = &(*link)->next;
-  *link = entry;
+  // Member by member: one wide copy of the caller's freshly built value would stall.
+  entry->value.real = value.real;
+  entry->value.function = value.function;
+  entry->value.tree = value.tree;
+  entry->next = nullptr;
+  (tails_[chain] ? tails_[chain]->next : chains_[chain]) = entry;
+  tails_[chain] = entry;
+  if (kind == kExpressionEntry) holdsTrees_ = true;
   return true;
 }
 
@@ -83,6 +102,8 @@ NameEntry* NameTable::Lookup(std::string_view name) const {
 }
 
 NameTable* BuildNameTable() {
+  static_assert(1 + std::size(kFunctions) <= NameTable::kEntriesPerBlock,
+                "the built-in names fit the table's own block");
   NameTable* table = NameTable::Create();
   if (!table) return nullptr;
   table->AddConstant("PI", kPi);

@@ -25,15 +25,16 @@ struct EntryValue {
   ExprNode* tree = nullptr;         // stored expression, owned by the entry
 };
 
+// Made and filled by NameTable::Insert only.
 struct NameEntry {
   static constexpr int kNameCapacity = 20;
 
   std::string_view Name() const { return {name, nameLength}; }
 
-  uint8_t nameLength = 0;
-  char name[kNameCapacity] = {};  // folded; the first character is A to Z
-  NameEntry* next = nullptr;      // the next entry of the same initial letter
-  uint8_t kind = 0;               // EntryKind, or any other byte
+  uint8_t nameLength;
+  char name[kNameCapacity];  // folded, nameLength used; the first character is A to Z
+  NameEntry* next;           // the next entry of the same initial letter, none at the end
+  uint8_t kind;              // EntryKind, or any other byte
   EntryValue value;
 };
 
@@ -57,13 +58,32 @@ class NameTable {
   // parser passes folded text); none when there is no such entry.
   NameEntry* Lookup(std::string_view name) const;
 
-  NameTable() = default;
+  NameTable() {}  // user-provided: creation need not zero the entry blocks first
   NameTable(const NameTable&) = delete;
   NameTable& operator=(const NameTable&) = delete;
   virtual ~NameTable() = default;  // ended through Destroy only
 
+  // Entries live in blocks owned by the table; the first block is part of the table and
+  // holds the built-in names, so a table for one evaluation costs a single allocation.
+  static constexpr int kEntriesPerBlock = 24;
+
  private:
+  struct EntryBlock {
+    EntryBlock() {}  // user-provided, so that the entries are left to be filled when taken
+    EntryBlock* next = nullptr;
+    int used = 0;
+    union {
+      NameEntry entries[kEntriesPerBlock];
+    };
+  };
+  // A blank entry of this table; none when memory is exhausted.
+  NameEntry* NewEntry();
+
   NameEntry* chains_[26] = {};
+  NameEntry* tails_[26] = {};    // the last entry of each chain
+  bool holdsTrees_ = false;      // an entry of kind kExpressionEntry was inserted
+  EntryBlock first_;
+  EntryBlock* more_ = nullptr;  // further blocks, the newest first
 };
 
 // A table holding "PI" and the functions of the language, in their fixed order; none when

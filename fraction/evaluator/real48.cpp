@@ -2,71 +2,65 @@
 
 #include <cmath>
 
-namespace eval {
-namespace {
+namespace eval::grid {
 
-// Six-byte reals have 40 significant bits and a small exponent range, so a double holds
-// every operand, and the double result together with its exact error (two-sum, fused
-// multiply-add) lets RoundToFormat round the exact result once: the four operations and
-// the square root never overflow or underflow a double on the way.
+// Six-byte reals have 40 significant bits and a small exponent range, so the double result
+// together with its exact error (two-sum, fused multiply-add) lets RoundToGrid round the
+// exact result once: the four operations and the square root never overflow or underflow
+// a double on the way. Library functions are within a unit of a double's last place and
+// are rounded as they come.
 
-// A library result (already within a unit of its last place) in the format.
-Outcome Rounded(double x) { return RoundToFormat(x); }
-
-}  // namespace
-
-Outcome Add(Real48 x, Real48 y) {
-  double a = x.ToDouble(), b = y.ToDouble();
+Rounded Add(double a, double b) {
   double s = a + b;
   double bb = s - a;
   double error = (a - (s - bb)) + (b - bb);
-  return RoundToFormat(s, error);
+  return RoundToGrid(s, error);
 }
 
-Outcome Subtract(Real48 x, Real48 y) { return Add(x, Negate(y)); }
+Rounded Subtract(double a, double b) { return Add(a, -b); }
 
-Outcome Multiply(Real48 x, Real48 y) {
-  double a = x.ToDouble(), b = y.ToDouble();
+Rounded Multiply(double a, double b) {
   double p = a * b;
-  return RoundToFormat(p, std::fma(a, b, -p));
+  return RoundToGrid(p, std::fma(a, b, -p));
 }
 
-Outcome Square(Real48 x) { return Multiply(x, x); }
-
-Outcome Divide(Real48 x, Real48 y) {
-  if (y.IsZero()) return {{}, kDivisionByZero};
-  double a = x.ToDouble(), b = y.ToDouble();
+Rounded Divide(double a, double b) {
+  if (b == 0) return {0, kDivisionByZero};
   double q = a / b;
   double remainder = std::fma(-q, b, a);  // exact: a = q * b + remainder
-  return RoundToFormat(q, remainder / b);
+  return RoundToGrid(q, remainder / b);
 }
 
-Outcome SquareRoot(Real48 x) {
-  if (x.IsNegative()) return {{}, kInvalidOperation};
-  if (x.IsZero()) return {};
-  double a = x.ToDouble();
+Rounded SquareRoot(double a) {
+  if (a < 0) return {0, kInvalidOperation};
+  if (a == 0) return {};
   double s = std::sqrt(a);
   double remainder = std::fma(-s, s, a);  // exact: a = s * s + remainder
-  return RoundToFormat(s, remainder / (2 * s));
+  return RoundToGrid(s, remainder / (2 * s));
 }
 
-Outcome NaturalLog(Real48 x) {
-  if (x.IsNegative() || x.IsZero()) return {{}, kInvalidOperation};
-  return Rounded(std::log(x.ToDouble()));
+Rounded NaturalLog(double a) {
+  if (a <= 0) return {0, kInvalidOperation};
+  return RoundToGrid(std::log(a));
 }
 
-Outcome Exponential(Real48 x) { return Rounded(std::exp(x.ToDouble())); }
-Outcome Sine(Real48 x) { return Rounded(std::sin(x.ToDouble())); }
-Outcome Cosine(Real48 x) { return Rounded(std::cos(x.ToDouble())); }
-Outcome ArcTangent(Real48 x) { return Rounded(std::atan(x.ToDouble())); }
+Rounded Exponential(double a) { return RoundToGrid(std::exp(a)); }
+Rounded Sine(double a) { return RoundToGrid(std::sin(a)); }
+Rounded Cosine(double a) { return RoundToGrid(std::cos(a)); }
+Rounded ArcTangent(double a) { return RoundToGrid(std::atan(a)); }
 
-Outcome RoundToWhole(Real48 x) {
-  double r = std::round(x.ToDouble());  // halves away from zero
-  if (r < -2147483648.0 || r > 2147483647.0) return {{}, kInvalidOperation};
-  return Rounded(r);
+Rounded RoundToWhole(double a) {
+  double r = std::round(a);  // halves away from zero
+  if (r < -2147483648.0 || r > 2147483647.0) return {0, kInvalidOperation};
+  return RoundToGrid(r);
 }
 
-Real48 Truncate(Real48 x) { return Rounded(std::trunc(x.ToDouble())).value; }
-Real48 Floor(Real48 x) { return Rounded(std::floor(x.ToDouble())).value; }
+}  // namespace eval::grid
+
+namespace eval {
+
+// Both are exact: the whole part of a six-byte real is one.
+Real48 Truncate(Real48 x) { return Real48::FromExactDouble(std::trunc(x.ToDouble())); }
+Real48 Floor(Real48 x) { return Real48::FromExactDouble(std::floor(x.ToDouble())); }
 
 }  // namespace eval

@@ -110,7 +110,8 @@ TEST_F(Functions, Library) {
   for (const Case& c : cases) Check(c);
 }
 
-#define POW(a, b) "(" #a ")^(" #b ")", [] { return Power(FromDouble(a).value, FromDouble(b).value); }
+#define POW(a, b) \
+  "(" #a ")^(" #b ")", [] { return Power(FromDouble(a).value, FromDouble(b).value); }
 
 TEST_F(Functions, Power) {
   const Case cases[] = {

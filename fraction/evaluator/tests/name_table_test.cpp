@@ -88,12 +88,23 @@ TEST_F(NameTableTest, KindsAndOwnedTrees) {
   // TearDown destroys the table; the fixture checks the stored tree went with it.
 }
 
-TEST_F(NameTableTest, InsertionFailsWhenMemoryIsExhausted) {
-  tk::SetMemoryBudget(tk::BytesInUse());
-  EXPECT_FALSE(table->AddConstant("X", R(1)));
-  EXPECT_EQ(table->Lookup("X"), nullptr);
+// Entries beyond the table's own block take further blocks, which can run out.
+TEST_F(NameTableTest, ManyEntriesAndExhaustedMemory) {
+  auto name = [](int i) { return std::string("N") + std::to_string(i); };
+  const int own = NameTable::kEntriesPerBlock;
+  tk::SetMemoryBudget(tk::BytesInUse());  // nothing more: only the table's own block
+  for (int i = 0; i < own; ++i) EXPECT_TRUE(table->AddConstant(name(i), R(i))) << i;
+  EXPECT_FALSE(table->AddConstant(name(own), R(own)));
+  EXPECT_EQ(table->Lookup(name(own)), nullptr);
   EXPECT_EQ(NameTable::Create(), nullptr);
   EXPECT_EQ(BuildNameTable(), nullptr);
+  tk::SetMemoryBudget(std::nullopt);
+  for (int i = own; i < 3 * own; ++i) EXPECT_TRUE(table->AddConstant(name(i), R(i))) << i;
+  for (int i = 0; i < 3 * own; ++i) {
+    ASSERT_NE(table->Lookup(name(i)), nullptr) << i;
+    EXPECT_EQ(table->Lookup(name(i))->value.real, R(i)) << i;
+  }
+  // TearDown destroys the table; the fixture checks every block went back.
 }
 
 class BuiltInNames : public eval_test::EvaluatorTest {};
@@ -137,19 +148,6 @@ TEST_F(BuiltInNames, PiIsTheNearestSixByteReal) {
   EXPECT_EQ(kPi, DecimalToReal("3.14159265358979323846264338327950288").value);
   EXPECT_EQ(kHalfPi, DecimalToReal("1.57079632679489661923132169163975144").value);
   EXPECT_NEAR(kPi.ToDouble(), 3.14159265359, 5e-12);
-}
-
-TEST_F(BuiltInNames, ShortOfMemoryTheTableMissesSomeNames) {
-  size_t start = tk::BytesInUse();
-  NameTable* full = BuildNameTable();
-  size_t fullSize = tk::BytesInUse() - start;
-  full->Destroy();
-  tk::SetMemoryBudget(start + fullSize / 2);
-  NameTable* partial = BuildNameTable();
-  ASSERT_NE(partial, nullptr);
-  EXPECT_NE(partial->Lookup("PI"), nullptr);   // the first names went in
-  EXPECT_EQ(partial->Lookup("TH"), nullptr);   // the last did not
-  partial->Destroy();
 }
 
 }  // namespace
