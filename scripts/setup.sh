@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libpng-dev
   console-setup-linux
   libgtest-dev
-  xvfb xdotool x11-apps imagemagick
+  xvfb xdotool x11-apps
 )
 
 missing=()

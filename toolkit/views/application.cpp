@@ -72,6 +72,11 @@ void Application::QuitRequested() { endState = 2; }
 void Application::Idle() { host::current().Wait(); }
 
 void Application::FetchEvent(Event& event) {
+  // Without a screen nobody can answer: every loop ends, and the main routine says why.
+  if (status == 10) {
+    event = Event::MakeCommand(QuitCommand);
+    return;
+  }
   ReadEvent(event);
   if (event.IsKey(301)) event = Event::MakeCommand(QuitCommand);
   if (event.kind == Nothing) Idle();

@@ -167,3 +167,19 @@ TEST_F(ApplicationTest, ViewsComeFromTheAllocationService) {
 
 }  // namespace
 }  // namespace tk
+
+namespace tk {
+namespace {
+
+TEST_F(ApplicationTest, WithoutAScreenTheRunEndsAtOnce) {
+  clock.displayAvailable = false;
+  TestApp app(0);
+  app.dialog = new Dialog;
+  EXPECT_EQ(RunModal(&app), 2);
+  EXPECT_EQ(app.quits, 1);
+  app.dialog->Destroy(true);
+  app.Destroy(false);
+}
+
+}  // namespace
+}  // namespace tk
