@@ -90,8 +90,8 @@ void FileList::ShowFromStart() {
 void FileList::AskForDirectory() {
   std::string path = AskPath("Nom du répertoire"_cp, "Nouveau Lecteur");
   if (path.empty()) return;
-  if (path.size() > 1 && path.back() == '/') path.pop_back();
-  // "~" is the home directory; nothing typed here is run, only looked up.
+  // "~" is the home directory; a trailing '/' is welcome. Nothing typed here is run, only
+  // looked up.
   std::string directory = dos::FullPath(path);
   if (!IsDirectory(directory)) {
     MessageBox(" Répertoire non valide ! "_cp);

@@ -51,11 +51,13 @@ void ItemList::SetCurrent(int i) {
   int page = PageSize();
   int now = std::min(std::max(i, 1), count);
   int first = top;
-  bool scrolled = false;
-  while (now < first) --first, scrolled = true;
-  while (now - first >= page) ++first, scrolled = true;
+  while (now < first) --first;
+  while (now - first >= page) ++first;
   if (count - page + 1 < first) first = count - page + 1;
   if (first < 1) first = 1;
+  // Any change of the first item shown repaints the page, also when only the limit to the
+  // last page moved it (the items got fewer).
+  bool scrolled = first != top;
   current = uint16_t(now);
   top = uint16_t(first);
   if (!shown) return;

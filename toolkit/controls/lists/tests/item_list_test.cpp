@@ -167,6 +167,18 @@ TEST_F(ItemListTest, PlacesPastTheLastItemAreBlankAndEraseOldText) {
   }
 }
 
+TEST_F(ItemListTest, WhenTheItemsGetFewerThePageIsFilledFromTheFirst) {
+  NumberedList* list = Show(25);
+  ASSERT_TRUE(Key(list, input::kCtrlPgDn));  // items 6 to 25 shown
+  list->count = 12;
+  list->SetCurrent(8);
+  EXPECT_EQ(list->current, 8);
+  EXPECT_EQ(list->top, 1);  // at most count - page + 1, and at least 1
+  Frame shown = Frame::Grab();
+  Repaint();
+  EXPECT_EQ(Frame::Grab().Differences(shown), 0);
+}
+
 TEST_F(ItemListTest, ClickSelectsAndDoubleClickOnTheCurrentItemAccepts) {
   NumberedList* list = Show(15);
   struct Case {

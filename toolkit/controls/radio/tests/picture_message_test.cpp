@@ -81,8 +81,10 @@ TEST_F(PictureMessageTest, BubbleIsABoxWithATailAndLeavesTheRestOfItsRectangle) 
   EXPECT_EQ(at(21, 1), White);  // its inside
   EXPECT_EQ(at(w - 2, h - 11), White);
   EXPECT_EQ(at(0, h - 1), Black);  // the tail's tip
-  EXPECT_EQ(at(10, h - 11), Black);  // its upper edge, towards (20, h - 20)
-  EXPECT_EQ(at(12, h - 6), White);   // inside the tail
+  // Its black edges towards (20, h - 20) and (30, h - 10), over the white lines.
+  EXPECT_GT(f.Count(Black, 110, 100 + h - 12, 110, 100 + h - 9), 0);
+  EXPECT_GT(f.Count(Black, 120, 100 + h - 8, 120, 100 + h - 6), 0);
+  EXPECT_EQ(at(12, h - 8), White);  // inside the tail
   // Outside the box and the tail the screen stays.
   EXPECT_EQ(at(0, 0), Blue);
   EXPECT_EQ(at(19, 10), Blue);
