@@ -58,7 +58,8 @@ struct ScoreRecord {
 enum class ScoreFileResult {
   Ok,
   Unavailable,  // the file cannot be opened (missing, unreadable, read-only)
-  Damaged,      // shorter than its header, or a read failed: nothing was taken from it
+  Damaged,      // shorter than its header, a read failed, or no memory to hold it: nothing
+                // was taken from it (and nothing is written to it)
   WriteFailed,  // the new content could not be written; the file is as it was
 };
 
