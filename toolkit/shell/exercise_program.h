@@ -1,0 +1,28 @@
+// The main routine shared by the exercise programs:
+//
+//   int main(int argc, char** argv) {
+//     int rc = platform::Init(argc, argv, "trialien");
+//     if (rc >= 0) return rc;
+//     tk::StartGlobalServices();
+//     tk::SetFlavour(tk::Flavour::Trialien);
+//     static MatchingApp app(1);
+//     return tk::RunProgram(app);
+//   }
+#pragma once
+
+#include "toolkit/views/application.h"
+
+namespace tk {
+
+// The services the whole program shares, in their order: the graphics library (its driver
+// is built in), the allocation rule (the allocation service's own: a request the heap
+// cannot satisfy gives none), the printer channel (opened per print job), the
+// extended-memory manager. A program's own start-up steps follow.
+void StartGlobalServices();
+
+// The program's whole life: runs the application until its end state is set (not at all
+// when it could not start), writes its error text as one line on standard output when it
+// is not sound, destroys it without freeing it, and answers the exit code, 0.
+int RunProgram(Application& app);
+
+}  // namespace tk

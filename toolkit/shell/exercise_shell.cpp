@@ -1,0 +1,254 @@
+#include "toolkit/shell/exercise_shell.h"
+
+#include <string>
+
+#include "platform/dos/dos.h"
+#include "platform/graph/graph.h"
+#include "platform/input/keys.h"
+#include "platform/platform.h"
+#include "platform/text/cp437.h"
+#include "toolkit/controls/bevel.h"
+#include "toolkit/controls/button.h"
+#include "toolkit/controls/message_box.h"
+#include "toolkit/controls/radio/picture_message.h"
+#include "toolkit/help/help_window.h"
+#include "toolkit/shell/pupil_code_dialog.h"
+#include "toolkit/shell/pupil_identity.h"
+#include "toolkit/shell/pupil_registration.h"
+#include "toolkit/shell/score_page.h"
+#include "toolkit/system/files.h"
+#include "toolkit/system/flavour.h"
+#include "toolkit/system/random.h"
+
+namespace tk {
+
+namespace {
+
+// "/EGA" and "/VGA" choose the screen (exact comparison; the last one wins).
+int DriverChoice() {
+  int choice = graph::kDetect;
+  for (int i = 1; i <= platform::ParamCount(); ++i) {
+    std::string p = platform::ParamStr(i);
+    if (p == "/EGA") choice = graph::kEga;
+    if (p == "/VGA") choice = graph::kVga;
+  }
+  return choice;
+}
+
+struct MenuButton {
+  int x;
+  uint16_t command;
+  std::string_view caption;
+  uint16_t hotKey;
+};
+constexpr MenuButton kMenu[] = {
+    {5, QuitCommand, " Quitte ", input::kAltQ},
+    {83, HelpCommand, "  Aide  ", input::kF1},
+    {161, ShowScoreCommand, "  Score ", input::kAltR},
+};
+constexpr MenuButton kAboutButton{239, AboutCommand, "Au Sujet", input::kF9};
+
+// The keys the shell turns into commands (the key itself is left for others).
+uint16_t CommandOfKey(uint16_t code) {
+  switch (code) {
+    case input::kF1: return HelpCommand;
+    case input::kAltF1: return AboutCommand;
+    case input::kAltI: return ScoreListCommand;
+    default: return 0;
+  }
+}
+
+Str Joined(std::initializer_list<std::string_view> parts) {
+  Str text;
+  for (std::string_view p : parts) text.Append(p);
+  return text;
+}
+
+}  // namespace
+
+ExerciseShell::ExerciseShell() : Application(DriverChoice()) {
+  pupilCode = PupilCodeFromParameters();
+  PostCommand(pupilCode.empty() ? AskCodeCommand : IdentifyCommand, this);
+  Randomize();
+  current.program = ProgramName;
+  current.attempts = 0;
+  current.best = 0;
+  version = "1.0";
+  int y = height - 22;
+  auto attach = [this, y](const MenuButton& b) {
+    View* button = new Button(b.x, y, b.command, b.caption, b.hotKey);
+    if (button) AppendChildren(button);
+    else status = 1;
+  };
+  for (const MenuButton& b : kMenu) attach(b);
+  if (IsTrialien()) attach(kAboutButton);
+}
+
+void ExerciseShell::Describe(ViewDescription& out) const { out.text = shownName_.str(); }
+
+void ExerciseShell::OnEvent(Event& event) {
+  Application::OnEvent(event);
+  if (event.kind == KeyPress) {
+    if (uint16_t command = CommandOfKey(event.key.code)) PostCommand(command, this);
+    return;
+  }
+  if (event.kind != Command) return;
+  switch (event.cmd.command) {
+    case ScoreListCommand:
+      event.Consume();
+      if (!pupilCode.empty()) ExecView(new ScoreBrowser(pupilCode, ""));
+      break;
+    case AskCodeCommand: {
+      event.Consume();
+      Text<8> code = AskPupilCode();
+      pupilCode = code;
+      if (code.empty()) PostCommand(QuitCommand, this);  // no pupil, no exercise
+      else IdentifyPupil();
+      break;
+    }
+    case IdentifyCommand:
+      event.Consume();
+      IdentifyPupil();
+      break;
+    case HelpCommand:
+      ShowHelpFile();
+      break;
+    case AboutCommand:
+      if (IsTrialien()) ShowAbout();
+      break;
+    case ShowScoreCommand:
+      ShowScore();
+      break;
+    case RecordResultCommand:
+      OnRecordResult(event);
+      break;
+    default:
+      break;
+  }
+}
+
+void ExerciseShell::OnRecordResult(Event& event) {
+  ++answered;
+  int score = current.best + int16_t(event.cmd.info);
+  if (IsFraction() && score > 100) score = 100;
+  current.best = int16_t(score);
+  event.cmd.info = questionCount - answered;
+}
+
+int ExerciseShell::ReportPoints(int points) {
+  Event event = Event::MakeCommand(RecordResultCommand, int16_t(points));
+  OnEvent(event);
+  return int(int16_t(event.cmd.info));
+}
+
+void ExerciseShell::IdentifyPupil() {
+  switch (CheckRegistration(pupilCode)) {
+    case Registration::Known:
+      ReadPupilHeader(pupilCode, pupil);
+      shownName_ = PupilNameText(pupil);
+      DrawPupilName();
+      PostCommand(NextExerciseCommand, this);
+      break;
+    case Registration::AskAgain:
+      pupilCode.Clear();
+      PostCommand(AskCodeCommand, this);
+      break;
+    case Registration::Quit:
+      pupilCode.Clear();
+      PostCommand(QuitCommand, this);
+      break;
+  }
+}
+
+void ExerciseShell::QuitRequested() {
+  if (!pupilCode.empty()) {
+    bool finished = Score() == 0 || answered >= questionCount;
+    if (!finished &&
+        !ConfirmBox("L'exercice n'est pas terminé ! Veux-tu vraiment quitter ?"_cp,
+                    "Confirmation"))
+      return;  // the run goes on
+    RecordResult();
+  }
+  Application::QuitRequested();
+}
+
+void ExerciseShell::RecordResult() {
+  if (pupilCode.empty() || answered == 0 || Score() == 0) return;
+  UpdateScoreRecord(pupilCode, current, pupil);
+  Str n = IntToText(Score(), 2);
+  if (Succeeded())
+    MessageBox(Joined({"Exercice réussi à "_cp, n, " %"}));
+  else if (IsTrialien())
+    MessageBox(Joined({"Exercice toujours en cours d'acquisition,\rtu n'as que ", n,
+                       " %, (il faut 76%)"}));
+  else
+    MessageBox(Joined({"ECHEC tu n'as que ", n, " %"}));
+}
+
+void ExerciseShell::ShowScore() {
+  ScoreRecord stored = current;
+  FindScoreRecord(pupilCode, stored, pupil);
+  MessageBox(Joined({"Score actuel:     ", IntToText(Score(), 2), "\r",
+                     "Nombre d'essais:  ", IntToText(stored.attempts + 1, 2), "\r",
+                     "Score Inscrit:    ", IntToText(stored.best, 2)}));
+}
+
+void ExerciseShell::BrowseScores() {
+  auto* browser = new ScoreBrowser(pupilCode, ProgramName);
+  if (!browser) {
+    MessageBox("Mémoire insuffisante pour cette opération."_cp);
+    return;
+  }
+  if (browser->StatusOk()) {
+    ExecView(browser);
+    return;
+  }
+  MessageBox(browser->ErrorText());
+  browser->Destroy(true);
+}
+
+void ExerciseShell::ShowHelpFile() {
+  ShowHelp(std::string(ProgramDir.view()) + ProgramName.str() + ".hlp", 1);
+}
+
+void ExerciseShell::ShowAbout() {
+  Str text = Joined({"  Pour Tavelune\r  ", ProgramName, " ", version,
+                     "\r  Exercices de mathématiques\r  pour l'école primaire\r  "_cp,
+                     BuildDate()});
+  ShowPictureMessage(0, height - 232, text, "Zibelot.xgf");
+}
+
+void ExerciseShell::PaintBottomBar() {
+  {
+    PaintScope paint(this);
+    FillBar(0, height - kBottomBarHeight, width, height, LightGrey);
+    Bevel(0, height - kBottomBarHeight, width, kBottomBarHeight, White, White, DarkGrey,
+          DarkGrey);
+  }
+  if (!shownName_.empty()) DrawPupilName();
+}
+
+void ExerciseShell::DrawPupilName() {
+  PaintScope paint(this);
+  graph::SetTextJustify(graph::kLeftText, graph::kVertCenterText);
+  graph::SetColor(Black);
+  graph::OutTextXY(width - graph::TextWidth(shownName_.view()) - 13, height - 13,
+                   shownName_.view());
+}
+
+Str BuildDate() {
+  // The running executable itself; without /proc, the program's own name beside it.
+  std::string self = platform::ExecutablePath();
+  std::string path = self.empty() ? std::string(ProgramDir.view()) + ProgramName.str()
+                                  : cp437::FromUtf8(self);
+  dos::Handle handle;
+  if (dos::Open(path, dos::Access::Read, handle) != 0) return Str();
+  uint32_t packed = 0;
+  int rc = dos::GetFileTime(handle, packed);
+  dos::Close(handle);
+  if (rc != 0) return Str();
+  dos::DateTime t = dos::UnpackTime(packed);
+  return Joined({IntToText(t.day), "/", IntToText(t.month), "/", IntToText(t.year)});
+}
+
+}  // namespace tk

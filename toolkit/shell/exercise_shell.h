@@ -1,0 +1,90 @@
+// The application type shared by the exercise programs. It owns what the pupil sees that
+// is not the exercise itself: the bottom bar with " Quitte ", "  Aide  ", "  Score " (and
+// "Au Sujet" in trialien) and the pupil's name, the pupil's identification, the running
+// score and the count of answers, the success rule, the quit confirmation, the writing of
+// the result into the pupil's score file, the score message, the score browser, the help
+// file and the About box.
+//
+// A program derives its application from it, sets `questionCount` (the answers that
+// finish the exercise), reports each settled answer with ReportPoints, and starts or
+// continues its exercise on NextExerciseCommand. Its OnEvent passes every event to the
+// shell's first; its PaintFace ends with PaintBottomBar.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "toolkit/shell/score_file.h"
+#include "toolkit/shell/shell_commands.h"
+#include "toolkit/system/text.h"
+#include "toolkit/views/application.h"
+
+namespace tk {
+
+class ExerciseShell : public Application {
+ public:
+  static constexpr int kSuccessScore = 76;  // points out of 100
+  static constexpr int kBottomBarHeight = 26;
+
+  // The screen from "/EGA" and "/VGA" (the last one wins), the pupil code from the
+  // parameters (or the code dialog, posted), the random generator seeded once, the score
+  // fields cleared and the menu buttons along the bottom bar.
+  ExerciseShell();
+
+  // Menu commands and keys (F1, Alt-F1, Alt-I), the pupil's identification, the counting
+  // of answers. Commands other than the pupil's are left unconsumed, for the program.
+  void OnEvent(Event& event) override;
+  // With points won and answers still expected, asks first; then records the result and
+  // ends the run. Before any pupil is known it only ends the run.
+  void QuitRequested() override;
+  std::string_view TypeName() const override { return "ExerciseShell"; }
+  void Describe(ViewDescription& out) const override;  // text: the pupil's name shown
+
+  // The registration check, then the pupil's name read from the score file and shown,
+  // then NextExerciseCommand; or the code dialog again, or the end of the run.
+  virtual void IdentifyPupil();
+  // Writes the run's result into the pupil's score file and tells the pupil how it went.
+  // Nothing without a pupil, an answer or a point.
+  virtual void RecordResult();
+  // "Score actuel", "Nombre d'essais" (this run included) and "Score Inscrit".
+  virtual void ShowScore();
+  // The score browser restricted to this program's records.
+  virtual void BrowseScores();
+
+  // Counts one settled answer worth `points` (signed) and answers how many answers are
+  // still expected (questionCount - answered). The points reach the program's own OnEvent
+  // as RecordResultCommand with the number in `info`.
+  int ReportPoints(int points);
+
+  // Inside the application's drawing bracket: the light-grey bar along the bottom with
+  // its edge, and the pupil's name once it is known.
+  void PaintBottomBar();
+
+  int Score() const { return current.best; }
+  bool Succeeded() const { return Score() >= kSuccessScore; }
+  // The pupil's name as shown in the bottom bar; empty until the pupil is known.
+  const Str& shownName() const { return shownName_; }
+
+  Text<8> pupilCode;        // empty until a pupil is known
+  Str version;              // trialien: shown in the About box
+  PupilHeader pupil;        // read from the score file
+  ScoreRecord current;      // the exercise's key; `best` holds the running score
+  int16_t answered = 0;     // answers reported with ReportPoints
+  int16_t questionCount = 1;  // answers after which the exercise is finished
+
+ protected:
+  void ShowAbout();
+  void ShowHelpFile();
+
+ private:
+  void OnRecordResult(Event& event);
+  void DrawPupilName();
+
+  Str shownName_;
+};
+
+// The date of the running program's own file, "7/3/2024" (day/month/year, no leading
+// zeros); empty when its time stamp cannot be read.
+Str BuildDate();
+
+}  // namespace tk

@@ -1,0 +1,79 @@
+#include "toolkit/shell/pupil_registration.h"
+
+#include "platform/graph/graph.h"
+#include "platform/input/keys.h"
+#include "platform/text/cp437.h"
+#include "toolkit/controls/button.h"
+#include "toolkit/controls/message_box.h"
+#include "toolkit/system/files.h"
+#include "toolkit/views/application.h"
+
+namespace tk {
+
+RegistrationDialog::RegistrationDialog()
+    : Window((graph::MaxX() - kWidth) / 2, (graph::MaxY() - kHeight) / 2, kWidth, kHeight,
+             "INSCRIPTION") {
+  auto* surname = new EditLine(8, 48, 20);
+  if (surname) surname->Activate();
+  Attach(surname);
+  Attach(new EditLine(8, 80, 20));
+  Attach(new EditLine(8, 112, 10));
+  Attach(new Button(16, 144, AcceptCommand, "   OK   ", input::kEnter));
+  Attach(new Button(98, 144, CancelCommand, " Annule ", input::kEscape));
+}
+
+void RegistrationDialog::PaintFace() {
+  Window::PaintFace();
+  PaintScope paint(this);
+  graph::SetColor(DarkGrey);
+  graph::OutTextXY(12, 37, "Nom");
+  graph::OutTextXY(12, 69, "Prénom"_cp);
+  graph::OutTextXY(12, 101, "Classe");
+}
+
+PupilHeader RegistrationDialog::Typed() {
+  PupilHeader::Bytes record{};
+  StoreData(record.data());
+  return PupilHeader::FromBytes(record.data());
+}
+
+void RegistrationDialog::OnEvent(Event& event) {
+  Window::OnEvent(event);
+  if (endState != 1) return;
+  PupilHeader typed = Typed();
+  if (typed.surname.empty() || typed.firstName.empty() || typed.className.empty()) {
+    MessageBox("Il faut remplir les 3 rubriques !");
+    endState = 0;
+  }
+}
+
+namespace {
+
+void Refuse(std::string_view code) {
+  Str text("Code ");
+  text.Append(code);
+  text.Append(" non valide! Désolé."_cp);
+  MessageBox(text);
+}
+
+}  // namespace
+
+Registration CheckRegistration(std::string_view code) {
+  if (!IsPupilCode(code)) {
+    Refuse(code);
+    return Registration::AskAgain;
+  }
+  // Only the current directory: it is where the score file is read and written.
+  if (FileExists(ScoreFileName(code))) return Registration::Known;
+  Str question("Code ");
+  question.Append(code);
+  question.Append(" inconnu! Inscrire ?");
+  if (!ConfirmBox(question, "INSCRIPTION")) return Registration::AskAgain;
+  PupilHeader::Bytes record = PupilHeader{}.ToBytes();
+  if (ExecView(new RegistrationDialog(), record.data()) != 1) return Registration::Quit;
+  if (CreateScoreFile(code, PupilHeader::FromBytes(record.data()))) return Registration::Known;
+  Refuse(code);
+  return Registration::AskAgain;
+}
+
+}  // namespace tk
