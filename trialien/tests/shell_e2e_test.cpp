@@ -1,0 +1,80 @@
+// What the shell gives the matching program in particular: the About box, and help on
+// the file named after the program until the exercise names its own.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "toolkit/shell/tests/program_e2e.h"
+
+namespace {
+
+using shell_e2e::ClickOn;
+using shell_e2e::PupilFile;
+using shell_e2e::Scenario;
+
+// Day/month/year of the program file's time stamp, without leading zeros.
+std::string ProgramDate() {
+  struct stat st {};
+  EXPECT_EQ(stat(e2e::ProgramPath("trialien").c_str(), &st), 0);
+  std::time_t t = st.st_mtime;
+  std::tm local{};
+  localtime_r(&t, &local);
+  return std::to_string(local.tm_mday) + "/" + std::to_string(local.tm_mon + 1) + "/" +
+         std::to_string(local.tm_year + 1900);
+}
+
+Scenario Anne() {
+  Scenario s("trialien", {"ANNE"});
+  s.Give("ANNE.sco", PupilFile("Dupont", "Jean", "CE1"));
+  return s;
+}
+
+TEST(TrialienShellEndToEnd, AboutBoxTellsTheProgramVersionAndDate) {
+  Scenario s = Anne();
+  e2e::Dump start = s.ShownAfter("");
+  const std::vector<std::string> lines{"  Pour Tavelune", "  TRIALIEN 2.0",
+                                       "  Exercices de mathématiques", "  pour l'école primaire",
+                                       "  " + ProgramDate()};
+  for (std::string how : {std::string("key F9\n"), std::string("key Alt-F1\n"),
+                          ClickOn(start, "Button", "Au Sujet")}) {
+    SCOPED_TRACE(how);
+    // Its picture is looked for in the current directory: without it, the text alone.
+    e2e::Dump shown = s.ShownAfter(how);
+    const e2e::DumpView* box = shown.Find("InfoBox");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->lines, lines);
+  }
+}
+
+TEST(TrialienShellEndToEnd, AboutBoxWithItsPicture) {
+  Scenario s = Anne();
+  std::ifstream in(e2e::ProgramPath("Zibelot.xgf"), std::ios::binary);
+  ASSERT_TRUE(in) << "the bundled pictures are not beside the program";
+  s.Give("Zibelot.xgf", std::string(std::istreambuf_iterator<char>(in), {}));
+  e2e::Dump shown = s.ShownAfter("key F9\n");
+  EXPECT_EQ(shown.Find("InfoBox"), nullptr);
+  const e2e::DumpView* message = shown.Find("PictureMessage");
+  ASSERT_NE(message, nullptr);
+  EXPECT_NE(message->message.find("  TRIALIEN 2.0"), std::string::npos) << message->message;
+}
+
+TEST(TrialienShellEndToEnd, HelpWithoutAnExerciseLooksForTheProgramsFile) {
+  // There is no help file named after the program beside it: F1 and "  Aide  " both say so.
+  Scenario s = Anne();
+  e2e::Dump start = s.ShownAfter("");
+  for (std::string how : {std::string("key F1\n"), ClickOn(start, "Button", "Aide")}) {
+    SCOPED_TRACE(how);
+    e2e::Dump shown = s.ShownAfter(how);
+    const e2e::DumpView* box = shown.Find("InfoBox");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->message, "Ouverture du fichier impossible.");
+  }
+}
+
+}  // namespace
