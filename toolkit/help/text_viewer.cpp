@@ -8,7 +8,7 @@
 #include "platform/text/cp437.h"
 #include "toolkit/controls/bevel.h"
 #include "toolkit/controls/message_box.h"
-#include "toolkit/help/replace_file.h"
+#include "platform/dos/replace_file.h"
 #include "toolkit/system/memory.h"
 #include "toolkit/views/application.h"
 
@@ -165,13 +165,13 @@ void TextViewer::SaveText(std::string_view fileName) {
     bytes.data()[at++] = '\n';
   }
 
-  switch (ReplaceFile(name.view(), std::string_view(bytes.data(), total))) {
-    case ReplaceResult::Ok: break;
-    case ReplaceResult::CannotCreate: MessageBox("\rCréation du fichier impossible.\r"_cp); break;
-    case ReplaceResult::WriteFailed:
+  switch (dos::ReplaceFile(name.view(), std::string_view(bytes.data(), total))) {
+    case dos::ReplaceResult::Ok: break;
+    case dos::ReplaceResult::CannotCreate: MessageBox("\rCréation du fichier impossible.\r"_cp); break;
+    case dos::ReplaceResult::WriteFailed:
       MessageBox("\rProblème d'écriture dans le fichier.\r"_cp);
       break;
-    case ReplaceResult::CloseFailed:
+    case dos::ReplaceResult::CloseFailed:
       MessageBox("\rProblème à la fermeture du fichier.\r"_cp);
       break;
   }

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "platform/dos/dos.h"
-#include "toolkit/help/replace_file.h"
+#include "platform/dos/replace_file.h"
 #include "toolkit/system/memory.h"
 
 namespace tk {
@@ -134,9 +134,9 @@ std::string ScoreFileName(std::string_view code) { return std::string(code) + ".
 bool CreateScoreFile(std::string_view code, const PupilHeader& header) {
   if (!UsableCode(code)) return false;
   PupilHeader::Bytes b = header.ToBytes();
-  return ReplaceFile(ScoreFileName(code),
+  return dos::ReplaceFile(ScoreFileName(code),
                      std::string_view(reinterpret_cast<const char*>(b.data()), b.size())) ==
-         ReplaceResult::Ok;
+         dos::ReplaceResult::Ok;
 }
 
 ScoreFileResult ReadPupilHeader(std::string_view code, PupilHeader& header) {
@@ -186,7 +186,7 @@ ScoreFileResult SaveScoreRecord(std::string_view code, const ScoreRecord& record
   ScoreRecord::Bytes b = record.ToBytes();
   std::memcpy(bytes.Record(place), b.data(), b.size());
   if (place == count) bytes.set_size(kPupilHeaderSize + kScoreRecordSize * (count + 1));
-  return ReplaceFile(ScoreFileName(code), bytes.view()) == ReplaceResult::Ok
+  return dos::ReplaceFile(ScoreFileName(code), bytes.view()) == dos::ReplaceResult::Ok
              ? ScoreFileResult::Ok
              : ScoreFileResult::WriteFailed;
 }

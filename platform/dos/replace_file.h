@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-namespace tk {
+namespace dos {
 
 enum class ReplaceResult {
   Ok,
@@ -17,4 +17,4 @@ enum class ReplaceResult {
 // `path` is a code page 437 path; a missing file is created under the name as given.
 ReplaceResult ReplaceFile(std::string_view path, std::string_view bytes);
 
-}  // namespace tk
+}  // namespace dos
