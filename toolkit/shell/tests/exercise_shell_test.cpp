@@ -394,6 +394,42 @@ TEST_F(ExerciseShellTest, AboutBoxInTrialienOnly) {
   EXPECT_TRUE(ViewsOf("InfoBox").empty());
 }
 
+TEST_F(ExerciseShellTest, ScoreBrowserOverAllRecordsOrThisProgramsOnly) {
+  StartWithAnne();
+  for (const std::string& program : {std::string("OTHER"), ProgramName.str()}) {
+    ScoreRecord r;
+    r.exercise = "addition";
+    r.program = program;
+    r.attempts = 2;
+    r.best = 70;
+    ASSERT_EQ(SaveScoreRecord("ANNE", r), ScoreFileResult::Ok);
+  }
+  // The row of the k-th record kept, from the third line of the page on.
+  auto rowsShown = [](std::vector<std::string> programs) {
+    auto pages = ViewsOf("ScorePage");
+    ASSERT_EQ(pages.size(), 1u);
+    for (size_t k = 0; k < programs.size(); ++k)
+      EXPECT_EQ(pages[0].what.lines[2 + k].substr(3, programs[k].size()), programs[k]);
+    EXPECT_EQ(pages[0].what.lines[2 + programs.size()].substr(2).find_first_not_of(' '),
+              std::string::npos);
+  };
+  script.Then([&] { rowsShown({"OTHER", ProgramName.str()}); });
+  script.Key(input::kEnter);
+  Event e = Event::MakeCommand(ScoreListCommand);
+  app->OnEvent(e);
+  EXPECT_EQ(e.kind, Nothing);
+  script.Then([&] { rowsShown({ProgramName.str()}); });
+  script.Key(input::kEnter);
+  app->BrowseScores();
+  // Without a score file: the browser says so, Alt-I shows nothing.
+  fs::remove("ANNE.sco");
+  ExpectMessage("Fichier score inaccessible.");
+  app->BrowseScores();
+  Event again = Event::MakeCommand(ScoreListCommand);
+  app->OnEvent(again);  // a window would wait for steps this test has not given
+  EXPECT_TRUE(ViewsOf("ScoreBrowser").empty());
+}
+
 TEST(BuildDateTest, DayMonthYearOfTheProgramsOwnFile) {
   struct stat st {};
   ASSERT_EQ(stat("/proc/self/exe", &st), 0);
