@@ -9,6 +9,6 @@ int main(int argc, char** argv) {
   if (rc >= 0) return rc;
   tk::StartGlobalServices();
   tk::SetFlavour(tk::Flavour::Trialien);
-  static tk::MatchingApp app(1);
+  static trialien::MatchingApp app(1);
   return tk::RunProgram(app);
 }

@@ -1,28 +1,58 @@
 #include "trialien/matching_app.h"
 
-#include "toolkit/controls/bevel.h"
+#include <string>
 
-namespace tk {
+#include "toolkit/controls/lists/file_window.h"
+#include "toolkit/help/help_window.h"
+#include "toolkit/system/files.h"
+#include "trialien/element_card.h"
+
+namespace trialien {
 
 MatchingApp::MatchingApp(int expected) {
   questionCount = int16_t(expected);
+  ChooseExercise();
   version = "2.0";
 }
 
-void MatchingApp::OnEvent(Event& event) {
-  ExerciseShell::OnEvent(event);
-  if (event.IsCommand(NextExerciseCommand)) event.Consume();
-}
-
-void MatchingApp::PaintFace() {
-  {
-    PaintScope paint(this);
-    FillBar(0, 0, width - 1, height - 1, LightRed);
-    Bevel(0, 0, width, height, LightGrey, White, Black, DarkGrey);
-    FillBar(0, height - 50, width - 1, height - 26, LightMagenta);
-    Bevel(0, 0, width, height - 50, LightGrey, White, Black, DarkGrey);
+void MatchingApp::ChooseExercise() {
+  exercisePath = ExerciseFileFromParams();
+  if (exercisePath.empty()) {
+    exercisePath = tk::ChooseFile(std::string(tk::ProgramDir.view()) + "*.fac");
+    // The selector's run took the pupil command posted before it.
+    tk::PostCommand(pupilCode.empty() ? tk::AskCodeCommand : tk::IdentifyCommand, this);
   }
-  PaintBottomBar();
+  if (exercisePath.empty()) {
+    tk::PostCommand(tk::QuitCommand, this);
+    return;
+  }
+  ExerciseLocation where = CompleteExercisePath(exercisePath, tk::ProgramDir);
+  exercisePath = where.path;
+  current.exercise = where.name;
+  DrawPairsFromFile(exercisePath, pairs);
 }
 
-}  // namespace tk
+void MatchingApp::OnEvent(tk::Event& event) {
+  if (event.IsCommand(tk::HelpCommand)) {
+    event.Consume();
+    tk::ShowHelp(std::string(tk::ProgramDir.view()) + current.exercise.str() + ".hlp", 1);
+    return;
+  }
+  MatchingExercise::OnEvent(event);
+  if (event.IsCommand(tk::NextExerciseCommand)) {
+    event.Consume();
+    CreateBoard();
+    tk::PostCommand(tk::ToolChangedCommand, this);
+  }
+}
+
+void MatchingApp::CreateBoard() {
+  if (boardMade_) return;  // one board a run
+  boardMade_ = true;
+  for (int i = 0; i < kPairCount; ++i) {
+    tk::InsertView(new TextCard(pairs[i].left, i + 1, tk::White));
+    tk::InsertView(new TextCard(pairs[i].right, i + 1, tk::Yellow));
+  }
+}
+
+}  // namespace trialien

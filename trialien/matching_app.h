@@ -1,20 +1,32 @@
-// The matching program's application. For now it is the exercise shell with the program's
-// face: the board, the element cards and the verification come on top of it.
+// The matching program's application: the matching exercise with its exercise file, the
+// ten pairs drawn from it, the board made of their cards, and the exercise's own help.
 #pragma once
 
-#include "toolkit/shell/exercise_shell.h"
+#include "toolkit/system/text.h"
+#include "trialien/exercise_file.h"
+#include "trialien/matching_exercise.h"
 
-namespace tk {
+namespace trialien {
 
-class MatchingApp : public ExerciseShell {
+class MatchingApp : public MatchingExercise {
  public:
-  // `expected`: the answers that finish the exercise (1 in this program).
+  // `expected`: the answers that finish the exercise (1 in this program). The exercise
+  // file comes from the parameters or from the file selector; without one the run is
+  // ended (QuitCommand posted) before any pupil dialog.
   explicit MatchingApp(int expected);
 
-  // NextExerciseCommand has no exercise to start yet: it is taken and nothing happens.
-  void OnEvent(Event& event) override;
-  void PaintFace() override;  // the work area, the tool strip and the bottom bar
+  // Help on the exercise's own help file; the board's cards on NextExerciseCommand.
+  void OnEvent(tk::Event& event) override;
   std::string_view TypeName() const override { return "MatchingApp"; }
+
+  tk::Str exercisePath;  // as completed: directory and extension added when missing
+  PairTable pairs;
+
+ private:
+  void ChooseExercise();
+  void CreateBoard();
+
+  bool boardMade_ = false;
 };
 
-}  // namespace tk
+}  // namespace trialien

@@ -1,5 +1,5 @@
 // What the shell gives the matching program in particular: the About box, and help on
-// the file named after the program until the exercise names its own.
+// the exercise's own file rather than on the program's.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -64,9 +64,11 @@ TEST(TrialienShellEndToEnd, AboutBoxWithItsPicture) {
   EXPECT_NE(message->message.find("  TRIALIEN 2.0"), std::string::npos) << message->message;
 }
 
-TEST(TrialienShellEndToEnd, HelpWithoutAnExerciseLooksForTheProgramsFile) {
-  // There is no help file named after the program beside it: F1 and "  Aide  " both say so.
+TEST(TrialienShellEndToEnd, HelpLooksForTheExercisesOwnFile) {
+  // There is no help file named after this exercise beside the program: F1 and "  Aide  "
+  // both say so.
   Scenario s = Anne();
+  s.SetArgs({"absent", "ANNE"});
   e2e::Dump start = s.ShownAfter("");
   for (std::string how : {std::string("key F1\n"), ClickOn(start, "Button", "Aide")}) {
     SCOPED_TRACE(how);

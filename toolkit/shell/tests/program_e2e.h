@@ -30,6 +30,17 @@ struct Outcome {
   bool Has(const std::string& name) const { return fs::exists(dir->path() / name); }
 };
 
+// trialien asks for its exercise file before the pupil unless one of its parameters but
+// the last names it: the scenarios name a bundled one first, and "/VGA" keeps a parameter
+// after it when the scenario gives none.
+inline std::vector<std::string> WithExercise(const std::string& program,
+                                             std::vector<std::string> args) {
+  if (program != "trialien") return args;
+  args.insert(args.begin(), "addition");
+  if (args.size() == 1) args.push_back("/VGA");
+  return args;
+}
+
 class Scenario {
  public:
   explicit Scenario(std::string program, std::vector<std::string> args = {})
@@ -52,7 +63,7 @@ class Scenario {
     o.cwd = o.dir->path() / folder_;
     fs::create_directories(o.cwd);
     std::vector<std::string> all{"--script=.script", "--seed=1"};
-    for (std::string a : args_) {
+    for (std::string a : WithExercise(program_, args_)) {
       if (auto at = a.find("{top}"); at != std::string::npos) a.replace(at, 5, o.dir->path().string());
       all.push_back(a);
     }
