@@ -30,13 +30,12 @@ struct Outcome {
   bool Has(const std::string& name) const { return fs::exists(dir->path() / name); }
 };
 
-// trialien asks for its exercise file before the pupil unless one of its parameters but
-// the last names it: the scenarios name a bundled one first, and "/VGA" keeps a parameter
-// after it when the scenario gives none.
+// Each program takes its exercise file from a parameter before the last one (trialien
+// would otherwise ask for it before the pupil): the scenarios name a bundled one first,
+// and "/VGA" keeps a parameter after it when the scenario gives none.
 inline std::vector<std::string> WithExercise(const std::string& program,
                                              std::vector<std::string> args) {
-  if (program != "trialien") return args;
-  args.insert(args.begin(), "addition");
+  args.insert(args.begin(), program == "trialien" ? "addition" : "FRACTION.DAT");
   if (args.size() == 1) args.push_back("/VGA");
   return args;
 }

@@ -81,7 +81,7 @@ TEST(PupilEndToEnd, NewPupilRegistersAndIsShown) {
 }
 
 TEST(PupilEndToEnd, CodeOnTheCommandLineSkipsTheDialog) {
-  Scenario s(kProgram, {"exercice", "ANNE"});
+  Scenario s(kProgram, {"ANNE"});  // after the exercise file: the second parameter
   const std::string pupil = PupilFile("de la Fontaine", Cp437("Léa"_cp), "cm2");
   s.Give("ANNE.sco", pupil);
   shell_e2e::Outcome o = s.Play("dump shown.json\nscreenshot shown.png\nkey Alt-X\n");
