@@ -1,0 +1,377 @@
+// Whole games of trialien on the bundled exercises, played headless as a pupil plays them:
+// the cards are found in the view dump by what they show and linked by dragging between
+// them with "Lier".
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/support/e2e.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Spot {
+  int x, y;
+};
+Spot Centre(const e2e::DumpView& v) { return {v.x + v.w / 2, v.y + v.h / 2}; }
+
+std::string Click(Spot s) { return "click " + std::to_string(s.x) + " " + std::to_string(s.y) + "\nwait 5\n"; }
+std::string Drag(Spot a, Spot b) {
+  return "drag " + std::to_string(a.x) + " " + std::to_string(a.y) + " " + std::to_string(b.x) +
+         " " + std::to_string(b.y) + "\nwait 5\n";
+}
+
+// The answer sheet: each left element's right element, read from the exercise beside the
+// program (blanks do not count; comments and empty lines are skipped).
+std::map<std::string, std::string> AnswerSheet(const std::string& exercise) {
+  std::ifstream in(e2e::ProgramPath(exercise + ".fac"));
+  EXPECT_TRUE(in) << exercise;
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    std::string kept;
+    for (char c : line)
+      if (c != ' ' && c != '\r') kept += c;
+    if (kept.empty() || (kept[0] == '{' && (kept.size() < 2 || kept[1] != '#'))) continue;
+    lines.push_back(kept);
+  }
+  std::map<std::string, std::string> sheet;
+  for (size_t i = 0; i + 2 < lines.size(); i += 3) sheet[lines[i + 1]] = lines[i + 2];
+  return sheet;
+}
+
+// A pupil file holding only its header: three counted texts in 21, 21 and 11 bytes.
+std::string PupilHeader(const std::string& surname, const std::string& first,
+                        const std::string& className) {
+  std::string bytes(53, '\0');
+  auto put = [&bytes](size_t at, const std::string& text) {
+    bytes[at] = char(text.size());
+    bytes.replace(at + 1, text.size(), text);
+  };
+  put(0, surname);
+  put(21, first);
+  put(42, className);
+  return bytes;
+}
+
+// One 22-byte score record: exercise and program as counted texts of 8, then attempts and
+// best, little-endian.
+std::string ScoreRecord(const std::string& exercise, int attempts, int best) {
+  std::string bytes(22, '\0');
+  bytes[0] = char(exercise.size());
+  bytes.replace(1, exercise.size(), exercise);
+  const std::string program = "TRIALIEN";
+  bytes[9] = char(program.size());
+  bytes.replace(10, program.size(), program);
+  bytes[18] = char(attempts & 0xFF), bytes[19] = char(attempts >> 8);
+  bytes[20] = char(best & 0xFF), bytes[21] = char(best >> 8);
+  return bytes;
+}
+
+struct Board {
+  std::vector<const e2e::DumpView*> cards;  // in board order
+  const e2e::DumpView* Card(const std::string& text) const {
+    for (const auto* c : cards)
+      if (c->text == text) return c;
+    return nullptr;
+  }
+};
+Board BoardOf(const e2e::Dump& d) {
+  Board b;
+  for (const auto& v : d.views)
+    if (v.tag == "TRIALIEN") b.cards.push_back(&v);
+  return b;
+}
+
+// A game in a fresh directory: the script so far is replayed from the start at every run,
+// and what the program shows is read from a dump at its end.
+class Game {
+ public:
+  Game(std::vector<std::string> args, int seed = 1) : args_(std::move(args)), seed_(seed) {}
+
+  e2e::RunResult Play(const std::string& script) {
+    e2e::TempDir* dir = Fresh();
+    return e2e::RunScript("trialien", script, *dir, args_, seed_);
+  }
+  // The dump after the script, the program still running.
+  e2e::Dump ShownAfter(const std::string& script) {
+    e2e::RunResult r = Play(script + "dump shown.json\n");
+    EXPECT_EQ(r.exitCode, 3) << "the program ended before the script:\n" << script << r.err;
+    e2e::Dump d;
+    EXPECT_TRUE(e2e::ReadDump(dir_->path() / "shown.json", d)) << r.err;
+    return d;
+  }
+  void Give(const std::string& name, const std::string& bytes) { files_[name] = bytes; }
+  std::string Read(const std::string& name) const { return dir_->Read(name); }
+  bool Has(const std::string& name) const { return fs::exists(dir_->path() / name); }
+  e2e::Dump DumpFile(const std::string& name) const {
+    e2e::Dump d;
+    EXPECT_TRUE(e2e::ReadDump(dir_->path() / name, d)) << name;
+    return d;
+  }
+
+ private:
+  e2e::TempDir* Fresh() {
+    dir_ = std::make_unique<e2e::TempDir>();
+    for (const auto& [name, bytes] : files_) dir_->Write(name, bytes);
+    return dir_.get();
+  }
+
+  std::vector<std::string> args_;
+  int seed_;
+  std::map<std::string, std::string> files_;
+  std::unique_ptr<e2e::TempDir> dir_;
+};
+
+std::string ClickOn(const e2e::Dump& d, const std::string& type, const std::string& text) {
+  const e2e::DumpView* v = d.Find(type, text);
+  EXPECT_NE(v, nullptr) << type << " " << text;
+  return v ? Click(Centre(*v)) : "";
+}
+// A radio button is clicked on its circle, 6 pixels into it.
+std::string Tool(const e2e::Dump& d, const std::string& label) {
+  const e2e::DumpView* v = d.Find("RadioButton", label);
+  EXPECT_NE(v, nullptr) << label;
+  return v ? Click({v->x + 6, v->y + 6}) : "";
+}
+
+// Links every pair of the board but the listed left elements, centre to centre.
+std::string LinkPairs(const Board& board, const std::map<std::string, std::string>& sheet,
+                      const std::vector<std::string>& except = {}) {
+  std::string script;
+  for (const auto* c : board.cards) {
+    auto answer = sheet.find(c->text);
+    if (answer == sheet.end()) continue;
+    if (std::find(except.begin(), except.end(), c->text) != except.end()) continue;
+    const e2e::DumpView* right = board.Card(answer->second);
+    EXPECT_NE(right, nullptr) << answer->second;
+    if (right) script += Drag(Centre(*c), Centre(*right));
+  }
+  return script;
+}
+
+const std::string kPaulHeader = PupilHeader("Martin", "Paul", "CE2");
+
+TEST(TrialienGame, RegisteredPupilLinksEveryPairAndScoresAHundred) {
+  Game game({});
+  // No exercise named: the file selector lists the bundled exercises.
+  e2e::Dump selector = game.ShownAfter("");
+  const e2e::DumpView* list = selector.Find("FileList");
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(selector.Find("FileWindow")->title, "FICHIERS");
+  int index = -1;
+  for (const char* name : {"addition.fac", "doubles.fac", "fracdec.fac", "heures.fac",
+                           "lettres.fac", "tables.fac"}) {
+    bool listed = false;
+    for (size_t i = 0; i < list->lines.size(); ++i)
+      if (list->lines[i].rfind(name, 0) == 0) {
+        listed = true;
+        if (std::string(name) == "addition.fac") index = int(i);
+      }
+    EXPECT_TRUE(listed) << name;
+  }
+  ASSERT_GE(index, 0);
+  std::string script;
+  for (int i = 0; i < index; ++i) script += "key Down\n";
+  script += "key Enter\nwait 5\n";
+
+  // The pupil's code, unknown: registered. No card before the pupil is known.
+  script += "type PAUL\nkey Enter\nwait 5\n";
+  EXPECT_TRUE(BoardOf(game.ShownAfter(script)).cards.empty());
+  script += "key Enter\nwait 5\ntype Martin\nkey Tab\ntype Paul\nkey Tab\ntype CE2\nkey Enter\nwait 5\n";
+  e2e::Dump shown = game.ShownAfter(script);
+  EXPECT_EQ(shown.views[0].text, "MARTIN PAUL CE2");
+  Board board = BoardOf(shown);
+  ASSERT_EQ(board.cards.size(), 20u);
+  auto sheet = AnswerSheet("addition");
+  // Left and right elements alternate: each left card's answer is on the board.
+  for (size_t i = 0; i < board.cards.size(); i += 2) {
+    auto answer = sheet.find(board.cards[i]->text);
+    ASSERT_NE(answer, sheet.end()) << board.cards[i]->text;
+    EXPECT_EQ(board.cards[i + 1]->text, answer->second);
+  }
+  EXPECT_EQ(shown.Find("RadioButton", "Bouger")->pressed, 1) << "the tool in force is Bouger";
+
+  script += Tool(shown, "Lier") + LinkPairs(board, sheet);
+  script += ClickOn(shown, "ColourButton", "Vérifier");
+  script += "dump checked.json\nkey Enter\nwait 5\ndump recorded.json\nkey Enter\n";
+  e2e::RunResult r = game.Play(script);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  e2e::Dump checked = game.DumpFile("checked.json");
+  ASSERT_NE(checked.Find("InfoBox"), nullptr);
+  EXPECT_EQ(checked.Find("InfoBox")->message, "c'est réussi!!");
+  e2e::Dump recorded = game.DumpFile("recorded.json");
+  ASSERT_NE(recorded.Find("InfoBox"), nullptr);
+  EXPECT_EQ(recorded.Find("InfoBox")->message, "Exercice réussi à 100 %");
+  EXPECT_EQ(game.Read("PAUL.sco"), kPaulHeader + ScoreRecord("addition", 1, 100));
+}
+
+// Two links between a left card and a right card of other pairs, drawn so that the middle
+// of each is a pixel of its line (the grip in the right card moved by one when needed).
+struct Crossed {
+  std::string script;
+  std::vector<Spot> middles;
+};
+Crossed CrossLink(const Board& board, const std::map<std::string, std::string>& sheet,
+                  const e2e::DumpView& leftA, const e2e::DumpView& leftB) {
+  Crossed out;
+  for (auto [from, toLeft] : {std::pair{&leftA, &leftB}, std::pair{&leftB, &leftA}}) {
+    const e2e::DumpView* to = board.Card(sheet.at(toLeft->text));
+    Spot a = Centre(*from), b = Centre(*to);
+    if ((b.x - a.x) % 2) ++b.x;
+    if ((b.y - a.y) % 2) ++b.y;
+    out.script += Drag(a, b);
+    out.middles.push_back({(a.x + b.x) / 2, (a.y + b.y) / 2});
+  }
+  return out;
+}
+
+TEST(TrialienGame, WrongLinksCostFivePointsAndAreExplained) {
+  Game game({"addition", "PAUL"});
+  game.Give("PAUL.sco", kPaulHeader);
+  e2e::Dump shown = game.ShownAfter("");
+  Board board = BoardOf(shown);
+  ASSERT_EQ(board.cards.size(), 20u);
+  auto sheet = AnswerSheet("addition");
+  const e2e::DumpView& first = *board.cards[0];
+  const e2e::DumpView& second = *board.cards[2];
+
+  // Pairs 1 and 2 crossed, everything else right.
+  std::string script = Tool(shown, "Lier") + LinkPairs(board, sheet, {first.text, second.text});
+  Crossed crossed = CrossLink(board, sheet, first, second);
+  script += crossed.script + ClickOn(shown, "ColourButton", "Vérifier") + "dump explained.json\n";
+  script += "key Enter\nwait 5\n";
+  EXPECT_EQ(game.Play(script).exitCode, 3);
+  e2e::Dump explained = game.DumpFile("explained.json");
+  ASSERT_NE(explained.Find("InfoBox"), nullptr);
+  EXPECT_EQ(explained.Find("InfoBox")->lines,
+            (std::vector<std::string>{"Il y a 2 liens oubliés.",
+                                      "Il y a 2 éléments qui ne font pas partie du bon groupe."}));
+
+  // "Supprimer" on the middle of each wrong link, then the right links and "Vérifier".
+  script += Tool(shown, "Supprimer");
+  for (Spot m : crossed.middles) script += Click(m);
+  script += Tool(shown, "Lier");
+  for (const auto* left : {&first, &second})
+    script += Drag(Centre(*left), Centre(*board.Card(sheet.at(left->text))));
+  script += ClickOn(shown, "ColourButton", "Vérifier");
+  script += "dump checked.json\nkey Enter\nwait 5\ndump recorded.json\nkey Enter\n";
+  e2e::RunResult r = game.Play(script);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(game.DumpFile("checked.json").Find("InfoBox")->message, "c'est réussi!!");
+  EXPECT_EQ(game.DumpFile("recorded.json").Find("InfoBox")->message, "Exercice réussi à 95 %");
+  EXPECT_EQ(game.Read("PAUL.sco"), kPaulHeader + ScoreRecord("addition", 1, 95));
+}
+
+TEST(TrialienGame, NineteenFailedChecksEndWithFivePoints) {
+  Game game({"tables", "PAUL"});
+  game.Give("PAUL.sco", kPaulHeader);
+  std::string script;
+  // Enter is the key of "Vérifier"; each explanation is closed with Enter.
+  for (int i = 0; i < 18; ++i) script += "key Enter\nwait 5\nkey Enter\nwait 5\n";
+  e2e::Dump still = game.ShownAfter(script);
+  EXPECT_EQ(still.Find("InfoBox"), nullptr) << "10 points left: the game goes on";
+  script += "key Enter\nwait 5\ndump last.json\nkey Enter\nwait 5\ndump ended.json\nkey Enter\nwait 5\n"
+            "dump recorded.json\nkey Enter\n";
+  e2e::RunResult r = game.Play(script);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(game.DumpFile("last.json").Find("InfoBox")->message, "Il y a 20 éléments isolés.");
+  EXPECT_EQ(game.DumpFile("ended.json").Find("InfoBox")->message, "Trop d'essais, tu recommences.");
+  EXPECT_EQ(game.DumpFile("recorded.json").Find("InfoBox")->lines,
+            (std::vector<std::string>{"Exercice toujours en cours d'acquisition,",
+                                      "tu n'as que  5 %, (il faut 76%)"}));
+  EXPECT_EQ(game.Read("PAUL.sco"), kPaulHeader + ScoreRecord("tables", 1, 5));
+}
+
+TEST(TrialienGame, SeedMakesTheBoardRepeatable) {
+  auto boardWith = [](int seed) {
+    Game game({"tables", "PAUL"}, seed);
+    game.Give("PAUL.sco", kPaulHeader);
+    std::vector<std::string> cards;
+    for (const auto* c : BoardOf(game.ShownAfter("")).cards)
+      cards.push_back(c->text + "@" + std::to_string(c->x) + "," + std::to_string(c->y));
+    return cards;
+  };
+  std::vector<std::string> first = boardWith(7);
+  ASSERT_EQ(first.size(), 20u);
+  EXPECT_EQ(boardWith(7), first);
+  EXPECT_NE(boardWith(8), first);
+}
+
+TEST(TrialienGame, OnTheSmallScreenTheCardsStayInTheWorkArea) {
+  for (int seed : {1, 2, 3}) {
+    Game game({"/EGA", "lettres", "PAUL"}, seed);
+    game.Give("PAUL.sco", kPaulHeader);
+    e2e::Dump shown = game.ShownAfter("");
+    EXPECT_EQ(shown.height, 350);
+    Board board = BoardOf(shown);
+    ASSERT_EQ(board.cards.size(), 20u);
+    for (const auto* c : board.cards) {
+      EXPECT_GE(c->y, 0) << c->text;
+      EXPECT_LT(c->y + c->h, 350 - 50) << c->text << ", seed " << seed;
+    }
+  }
+}
+
+TEST(TrialienGame, NoExerciseChosenEndsBeforeThePupil) {
+  Game game({});
+  e2e::RunResult r = game.Play("key Esc\n");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err.find("script ended"), std::string::npos);
+  EXPECT_FALSE(game.Has("PAUL.sco"));
+}
+
+TEST(TrialienGame, HelpShowsTheExercisesOwnFile) {
+  Game game({"heures", "PAUL"});
+  game.Give("PAUL.sco", kPaulHeader);
+  std::ifstream in(e2e::ProgramPath("heures.hlp"));
+  std::string firstLine;
+  while (firstLine.find_first_not_of(' ') == std::string::npos && std::getline(in, firstLine)) {
+  }
+  firstLine = firstLine.substr(firstLine.find_first_not_of(' '));
+  if (!firstLine.empty() && firstLine.back() == '\r') firstLine.pop_back();
+  e2e::Dump start = game.ShownAfter("");
+  for (std::string how : {std::string("key F1\n"), ClickOn(start, "Button", "Aide")}) {
+    SCOPED_TRACE(how);
+    e2e::Dump shown = game.ShownAfter(how);
+    EXPECT_NE(shown.Find("HelpWindow"), nullptr);
+    EXPECT_NE(shown.Find("", firstLine), nullptr) << firstLine;
+  }
+}
+
+TEST(TrialienGame, BougerMovesACardToAFreePlace) {
+  Game game({"addition", "PAUL"});
+  game.Give("PAUL.sco", kPaulHeader);
+  e2e::Dump shown = game.ShownAfter("");
+  Board board = BoardOf(shown);
+  ASSERT_EQ(board.cards.size(), 20u);
+  const e2e::DumpView& card = *board.cards[0];
+  // A place in the work area, far from where it is, that no other card covers.
+  auto free = [&](int x, int y) {
+    for (const auto* o : board.cards)
+      if (o != &card && x < o->x + o->w && x > o->x - card.w && y < o->y + o->h &&
+          y > o->y - card.h)
+        return false;
+    return std::abs(x - card.x) + std::abs(y - card.y) > 100;
+  };
+  Spot to{-1, -1};
+  for (int y = 1; y + card.h < 430 && to.x < 0; y += 7)
+    for (int x = 1; x + card.w < 640 && to.x < 0; x += 7)
+      if (free(x, y)) to = {x, y};
+  ASSERT_GE(to.x, 0);
+  // Steps refused on the way leave the card behind; it lands once its place is free.
+  e2e::Dump moved = game.ShownAfter(Drag(Centre(card), {to.x + card.w / 2, to.y + card.h / 2}));
+  const e2e::DumpView* now = BoardOf(moved).Card(card.text);
+  ASSERT_NE(now, nullptr);
+  EXPECT_EQ(now->x, to.x);
+  EXPECT_EQ(now->y, to.y);
+}
+
+}  // namespace
