@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/support/e2e.h"
+#include "toolkit/shell/tests/program_e2e.h"
 
 namespace {
 
@@ -45,20 +46,6 @@ std::map<std::string, std::string> AnswerSheet(const std::string& exercise) {
   std::map<std::string, std::string> sheet;
   for (size_t i = 0; i + 2 < lines.size(); i += 3) sheet[lines[i + 1]] = lines[i + 2];
   return sheet;
-}
-
-// A pupil file holding only its header: three counted texts in 21, 21 and 11 bytes.
-std::string PupilHeader(const std::string& surname, const std::string& first,
-                        const std::string& className) {
-  std::string bytes(53, '\0');
-  auto put = [&bytes](size_t at, const std::string& text) {
-    bytes[at] = char(text.size());
-    bytes.replace(at + 1, text.size(), text);
-  };
-  put(0, surname);
-  put(21, first);
-  put(42, className);
-  return bytes;
 }
 
 // One 22-byte score record: exercise and program as counted texts of 8, then attempts and
@@ -111,6 +98,7 @@ class Game {
   void Give(const std::string& name, const std::string& bytes) { files_[name] = bytes; }
   std::string Read(const std::string& name) const { return dir_->Read(name); }
   bool Has(const std::string& name) const { return fs::exists(dir_->path() / name); }
+  fs::path Path(const std::string& name) const { return dir_->path() / name; }
   e2e::Dump DumpFile(const std::string& name) const {
     e2e::Dump d;
     EXPECT_TRUE(e2e::ReadDump(dir_->path() / name, d)) << name;
@@ -157,7 +145,7 @@ std::string LinkPairs(const Board& board, const std::map<std::string, std::strin
   return script;
 }
 
-const std::string kPaulHeader = PupilHeader("Martin", "Paul", "CE2");
+const std::string kPaulHeader = shell_e2e::PupilFile("Martin", "Paul", "CE2");
 
 TEST(TrialienGame, RegisteredPupilLinksEveryPairAndScoresAHundred) {
   Game game({});
@@ -343,6 +331,37 @@ TEST(TrialienGame, HelpShowsTheExercisesOwnFile) {
     e2e::Dump shown = game.ShownAfter(how);
     EXPECT_NE(shown.Find("HelpWindow"), nullptr);
     EXPECT_NE(shown.Find("", firstLine), nullptr) << firstLine;
+  }
+}
+
+// The work area before the pupil is known: light red under the tiles (whose white lets it
+// show), the bevels, the tool strip and the bottom bar; the tiles centred in the area.
+TEST(TrialienGame, TheBoardsLook) {
+  for (auto [option, height] : {std::pair{"/VGA", 480}, std::pair{"/EGA", 350}}) {
+    SCOPED_TRACE(option);
+    Game game({"addition", option});
+    EXPECT_EQ(game.Play("screenshot look.png\n").exitCode, 3);
+    e2e::Image img;
+    ASSERT_TRUE(e2e::ReadPng(fs::path(game.Path("look.png")), img));
+    ASSERT_EQ(img.height, height);
+    // Tiles of 64 x 48: 9 columns from x = 30, rows from y = (height mod 48) / 2.
+    int oy = (height % 48) / 2;
+    struct Probe {
+      const char* what;
+      int x, y;
+      int colour;
+    } probes[] = {
+        {"outer edge", 0, 0, 7},
+        {"inner edge", 1, 1, 15},
+        {"tile's cross", 30 + 13, oy + 12, 4},
+        {"tile's cross, last column", 30 + 8 * 64 + 16, oy + 12, 4},
+        {"through a tile", 60, oy + 30, 12},
+        {"left of the first column", 20, oy + 12, 12},
+        {"work area's lower edge", 500, height - 51, 8},
+        {"tool strip", 500, height - 40, 13},
+        {"bottom bar", 500, height - 13, 7},
+    };
+    for (const auto& p : probes) EXPECT_EQ(img.At(p.x, p.y), p.colour) << p.what;
   }
 }
 
