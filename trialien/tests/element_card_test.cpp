@@ -221,5 +221,23 @@ TEST_F(MoveTest, OtherToolsAndTheBackgroundMoveNothing) {
   EXPECT_EQ(after.Differences(before), 0);
 }
 
+// Without memory for its pictures a card is still shown, and painted afresh where it lands.
+TEST_F(MoveTest, WithoutMemoryForPicturesTheCardIsPaintedAfresh) {
+  auto* poor = new TextCard("xyz", 3, tk::Yellow);
+  poor->x = 100, poor->y = 300;
+  tk::SetMemoryBudget(tk::BytesInUse());
+  tk::InsertView(poor);
+  EXPECT_TRUE(!poor->face || !poor->face->image);
+  steps.Move(110, 310).Down().Move(150, 360).Up();
+  Run();
+  tk::SetMemoryBudget(std::nullopt);
+  EXPECT_EQ(poor->x, 140);
+  EXPECT_EQ(poor->y, 350);
+  Frame f = Frame::Grab();
+  EXPECT_EQ(f.Count(tk::Yellow, 141, 351, 178, 355), 38 * 5);
+  EXPECT_EQ(f.Count(tk::Black, 140, 350, 179, 350), 40) << "with its outline";
+}
+
+
 }  // namespace
 }  // namespace trialien
