@@ -1,20 +1,69 @@
 #include "fraction/fraction_app.h"
 
 #include "toolkit/controls/bevel.h"
+#include "toolkit/images/pcx_picture.h"
+#include "toolkit/system/files.h"
 
-namespace tk {
+namespace fraction {
 
-void FractionApp::OnEvent(Event& event) {
+namespace {
+constexpr int kTitleWidth = 384, kTitleHeight = 40, kTitleY = 10;
+}  // namespace
+
+FractionApp::FractionApp() {
+  std::string fileName = ExerciseFileName();
+  LoadResult loaded = LoadExercises(fileName, exercises);
+  if (loaded.failure == LoadResult::None) {
+    questionCount = int16_t(loaded.count);
+    pointsPerExercise = PointsFor(loaded.count);
+  } else if (status == 0) {
+    // A screen that did not start keeps its own report.
+    status = loaded.failure == LoadResult::OutOfMemory ? 1 : kSeriesStatus;
+    failureText_ = LoadFailureText(loaded, fileName);
+  }
+}
+
+void FractionApp::Destroy(bool free) {
+  ReleaseQuestions(exercises);
+  dialog = nullptr;  // destroyed with the other children
+  ExerciseShell::Destroy(free);
+}
+
+void FractionApp::OnEvent(tk::Event& event) {
   ExerciseShell::OnEvent(event);
-  if (event.IsCommand(NextExerciseCommand)) event.Consume();
+  if (event.IsCommand(tk::NextExerciseCommand)) {
+    ShowExercise();
+    event.Consume();
+  }
+}
+
+void FractionApp::ShowExercise() {
+  if (dialog) dialog->Destroy(true);
+  dialog = nullptr;
+  if (answered < 0 || answered >= questionCount) return;
+  auto* shown = new ExerciseDialog((width - ExerciseDialog::kWidth) / 2, 70, ExerciseDialog::kWidth,
+                                   ExerciseDialog::kHeight, pointsPerExercise,
+                                   &exercises[size_t(answered)]);
+  // InsertView destroys a window that could not be made whole.
+  bool sound = shown && shown->StatusOk();
+  tk::InsertView(shown);
+  if (sound) dialog = shown;
 }
 
 void FractionApp::PaintFace() {
   {
-    PaintScope paint(this);
-    FillBar(0, 0, width - 1, height - 1, Cyan);
+    tk::PaintScope paint(this);
+    tk::FillBar(0, 0, width - 1, height - 1, tk::Cyan);
+    int x = (width - kTitleWidth) / 2 / 8 * 8;
+    tk::ShowPcx(std::string(tk::ProgramDir.view()) + "titre_f.pcx", x, kTitleY, kTitleWidth,
+                kTitleHeight, -1, false, false);
   }
   PaintBottomBar();
 }
 
-}  // namespace tk
+tk::Str FractionApp::ErrorText() {
+  if (status == kSeriesStatus || (status == 1 && !failureText_.empty())) return failureText_;
+  return ExerciseShell::ErrorText();
+}
+
+}  // namespace fraction

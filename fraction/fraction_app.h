@@ -1,19 +1,40 @@
-// The fractions program's application. For now it is the exercise shell with the
-// program's face: the series and its exercise windows come on top of it.
+// The fractions program's application: the exercise shell with the series read from the
+// exercise file, shown one exercise window at a time, in file order.
 #pragma once
 
+#include <string>
+
+#include "fraction/exercise_dialog.h"
+#include "fraction/exercise_file.h"
 #include "toolkit/shell/exercise_shell.h"
 
-namespace tk {
+namespace fraction {
 
-class FractionApp : public ExerciseShell {
+class FractionApp : public tk::ExerciseShell {
  public:
-  FractionApp() = default;
+  // The series could not be used (the file is missing or unreadable, or holds no
+  // exercise): the run does not start and ErrorText says why, naming the file.
+  static constexpr uint8_t kSeriesStatus = 20;
 
-  // NextExerciseCommand has no exercise to show yet: it is taken and nothing happens.
-  void OnEvent(Event& event) override;
-  void PaintFace() override;  // cyan, then the bottom bar
+  // The shell, then the series from ExerciseFileName() and the points per exercise.
+  FractionApp();
+
+  void Destroy(bool free) override;  // the question lists, then the shell
+  // NextExerciseCommand shows the next exercise (and is taken).
+  void OnEvent(tk::Event& event) override;
+  // Cyan, the title picture centred at the top, the bottom bar.
+  void PaintFace() override;
+  tk::Str ErrorText() override;
   std::string_view TypeName() const override { return "FractionApp"; }
+
+  // Replaces the exercise window by the one of exercise `answered`.
+  void ShowExercise();
+
+  ExerciseDialog* dialog = nullptr;  // the window on the screen; none before the first
+  ExerciseTable exercises;
+
+ private:
+  tk::Str failureText_;
 };
 
-}  // namespace tk
+}  // namespace fraction

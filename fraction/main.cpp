@@ -11,6 +11,6 @@ int main(int argc, char** argv) {
   tk::StartGlobalServices();
   eval::StartEvaluator();
   tk::SetFlavour(tk::Flavour::Fraction);
-  static tk::FractionApp app;
+  static fraction::FractionApp app;
   return tk::RunProgram(app);
 }

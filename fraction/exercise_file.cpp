@@ -1,0 +1,156 @@
+#include "fraction/exercise_file.h"
+
+#include "platform/dos/text_file.h"
+#include "platform/platform.h"
+#include "platform/text/cp437.h"
+#include "toolkit/storage/dos_stream.h"
+#include "toolkit/system/files.h"
+#include "toolkit/system/random.h"
+
+namespace fraction {
+
+int16_t pointsPerExercise = 0;
+
+int16_t PointsFor(int count) {
+  int p = 100 / count;
+  while (p * count < 100) ++p;
+  return int16_t(p);
+}
+
+std::string ExerciseFileName() {
+  std::string name(tk::ProgramDir.view());
+  if (platform::ParamCount() >= 2) name += platform::ParamStr(1);
+  else name += "FRACTION.DAT";
+  return name;
+}
+
+namespace {
+
+int DigitValue(char c, int base) {
+  int v = c >= '0' && c <= '9'   ? c - '0'
+          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                 : 99;
+  return v < base ? v : -1;
+}
+
+}  // namespace
+
+int16_t ParseWhole(std::string_view value) {
+  size_t i = value.find_first_not_of(' ');
+  if (i == std::string_view::npos) return 0;
+  bool negative = false;
+  if (value[i] == '+' || value[i] == '-') negative = value[i++] == '-';
+  int base = 10;
+  if (i < value.size() && value[i] == '$') {
+    base = 16;
+    ++i;
+  }
+  if (i == value.size()) return 0;  // no digit
+  // The magnitude stops growing past the range, so long texts cannot overflow it.
+  constexpr long kLimit = 32768;
+  long magnitude = 0;
+  for (; i < value.size(); ++i) {
+    int d = DigitValue(value[i], base);
+    if (d < 0) return 0;
+    if (magnitude <= kLimit) magnitude = magnitude * base + d;
+  }
+  if (magnitude > (negative ? kLimit : kLimit - 1)) return 0;
+  return int16_t(negative ? -magnitude : magnitude);
+}
+
+LoadResult LoadExercises(std::string_view fileName, ExerciseTable& exercises) {
+  LoadResult result;
+  for (ExerciseRecord& r : exercises) r.questions = nullptr;
+  // The evaluator's "HASARD" draws from the generator.
+  tk::Randomize();
+  dos::TextReader file;
+  if (int code = file.Open(fileName); code != 0) {
+    result.failure = LoadResult::CannotOpen;
+    result.dosError = code;
+    return result;
+  }
+  int current = -1;  // index of the record being filled; -1 before the first "F"
+  int fLines = 0;
+  std::string line;
+  while (!file.AtEnd()) {
+    if (int code = file.ReadLine(line); code != 0) {
+      result.failure = LoadResult::CannotRead;
+      result.dosError = code;
+      break;
+    }
+    if (line.empty()) continue;
+    char kind = line[0] >= 'a' && line[0] <= 'z' ? char(line[0] - 'a' + 'A') : line[0];
+    std::string_view value = line.size() > 2 ? std::string_view(line).substr(2) : "";
+    if (kind == 'F') {
+      ++fLines;
+      current = fLines <= kMaxExercises ? fLines - 1 : -1;
+      if (current < 0) continue;
+      ExerciseRecord& r = exercises[size_t(current)];
+      r.picture = value;
+      r.questions = new tk::StringList(1, 1);
+      if (!r.questions || r.questions->status != 0) {
+        result.failure = LoadResult::OutOfMemory;
+        break;
+      }
+      continue;
+    }
+    if (current < 0) continue;
+    ExerciseRecord& r = exercises[size_t(current)];
+    if (kind == 'Q') {
+      r.questions->AddText(value);
+      if (r.questions->status != 0) {
+        result.failure = LoadResult::OutOfMemory;
+        break;
+      }
+    } else if (kind == 'N') {
+      r.numerator = ParseWhole(value);
+    } else if (kind == 'D') {
+      r.denominator = ParseWhole(value);
+    }
+  }
+  result.count = fLines < kMaxExercises ? fLines : kMaxExercises;
+  if (result.failure == LoadResult::None && result.count == 0)
+    result.failure = LoadResult::NoExercise;
+  return result;
+}
+
+void ReleaseQuestions(ExerciseTable& exercises) {
+  for (ExerciseRecord& r : exercises) {
+    delete r.questions;
+    r.questions = nullptr;
+  }
+}
+
+tk::Str LoadFailureText(const LoadResult& result, std::string_view fileName) {
+  tk::Str text;
+  auto say = [&](std::string_view what, std::string_view why) {
+    text = what;
+    text.Append(fileName);
+    text.Append(" : ");
+    text.Append(why);
+  };
+  tk::Str dosText = tk::DosErrorText(uint16_t(result.dosError));
+  if (dosText.empty()) {
+    dosText = "erreur ";
+    dosText.Append(tk::IntToText(result.dosError));
+  }
+  switch (result.failure) {
+    case LoadResult::None: break;
+    case LoadResult::CannotOpen:
+      say("Impossible d'ouvrir le fichier d'exercices ", dosText);
+      break;
+    case LoadResult::CannotRead:
+      say("Impossible de lire le fichier d'exercices ", dosText);
+      break;
+    case LoadResult::NoExercise:
+      say("Aucun exercice dans le fichier "_cp, "il n'a pas de ligne F."_cp);
+      break;
+    case LoadResult::OutOfMemory:
+      say("Mémoire insuffisante pour le fichier d'exercices "_cp, "lecture interrompue."_cp);
+      break;
+  }
+  return text;
+}
+
+}  // namespace fraction

@@ -1,0 +1,66 @@
+// The exercise file of the fractions program: where it is, how its lines become the
+// exercise records, and the points each exercise is worth.
+//
+// File format: text lines. A line's first character, upper-cased (a-z only), is its kind;
+// the second is a separator of any value; the value is the rest from the third character.
+//   F  picture file (relative to the program directory): starts the next exercise
+//   Q  one line of question text of the current exercise
+//   N  expected numerator      D  expected denominator (whole numbers, see ParseWhole)
+// Other kinds and empty lines are ignored. Lines before the first "F" and exercises beyond
+// the 20th belong to no record and are ignored.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "toolkit/storage/string_list.h"
+#include "toolkit/system/text.h"
+
+namespace fraction {
+
+inline constexpr int kMaxExercises = 20;
+
+struct ExerciseRecord {
+  tk::Str picture;                      // relative to the program directory
+  tk::StringList* questions = nullptr;  // owned; none until the record's "F" line
+  int16_t numerator = 0;                // 0 when the file gives none
+  int16_t denominator = 0;
+};
+using ExerciseTable = std::array<ExerciseRecord, kMaxExercises>;
+
+// The points one exercise of the series is worth (set once the series is read).
+extern int16_t pointsPerExercise;
+
+// The smallest p with p x count >= 100. pre: 1 <= count.
+int16_t PointsFor(int count);
+
+// The program directory followed by the first parameter when there are at least two
+// parameters, else by "FRACTION.DAT". The parameter is appended unchanged.
+std::string ExerciseFileName();
+
+// The value of an "N" or "D" line: leading blanks, then an optional sign and either
+// decimal digits or "$" and hexadecimal digits, and nothing else. Anything else, and a
+// number outside -32768..32767, gives 0.
+int16_t ParseWhole(std::string_view value);
+
+struct LoadResult {
+  enum Failure { None, CannotOpen, CannotRead, NoExercise, OutOfMemory };
+  Failure failure = None;
+  int dosError = 0;  // CannotOpen, CannotRead: the DOS error code
+  int count = 0;     // exercises read ("F" lines, at most 20)
+};
+
+// Reads the file into the records, which must hold no question list yet. On a failure
+// the records read so far stay (their lists are released by ReleaseQuestions).
+LoadResult LoadExercises(std::string_view fileName, ExerciseTable& exercises);
+
+// Releases every question list and sets the references to none.
+void ReleaseQuestions(ExerciseTable& exercises);
+
+// One French line that says why the series cannot be used, naming the file (code page
+// 437). Empty when nothing failed.
+tk::Str LoadFailureText(const LoadResult& result, std::string_view fileName);
+
+}  // namespace fraction
