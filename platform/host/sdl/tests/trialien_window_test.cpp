@@ -1,6 +1,7 @@
 // trialien itself in a real window under Xvfb, and without any display.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -87,6 +88,52 @@ TEST(TrialienInAWindow, ShowsItsScreenAtEachScaleAndEndsOnAltX) {
     for (int x = 0; x < one.width; ++x)
       for (int k = 0; k < 4; ++k) differ += two.At(2 * x + k % 2, 2 * y + k / 2) != one.At(x, y);
   EXPECT_LT(differ, long(two.rgb.size()) / 100) << "pixels that differ";
+}
+
+}  // namespace
+
+namespace {
+
+// A pupil at the real window: types a code, answers the registration question with a
+// click, and leaves with Alt-X; every step shows on the window.
+TEST(TrialienInAWindow, TakesKeysAndClicks) {
+  std::string why = WhyNoSession(true);
+  if (!why.empty()) GTEST_SKIP() << why;
+  Xvfb server;
+  std::string error;
+  ASSERT_TRUE(server.Start(1000, 800, error)) << error;
+  Xdo xdo(server);
+  TempDir dir;
+  Process p;
+  // An exercise and a pupil code that no score file knows: the code dialog comes first.
+  ASSERT_TRUE(p.Start(kProgram, {"--scale=1", "addition", "ZOE"}, server.Env(), dir / "out",
+                      dir / "err", dir.path()));
+  unsigned long window = xdo.WaitWindow(p.pid(), Ms(10000));
+  ASSERT_NE(window, 0u) << "no window; stderr: " << ReadFile(dir / "err");
+  ASSERT_TRUE(xdo.Focus(window));
+  Picture asked, typed, question, answered;
+  ASSERT_TRUE(SettledPicture(server, window, asked, error)) << error;
+
+  ASSERT_TRUE(xdo.Do({"type", "--delay", "30", "zoe"}));
+  ASSERT_TRUE(SettledPicture(server, window, typed, error)) << error;
+  EXPECT_NE(typed.rgb, asked.rgb) << "the typed code does not show";
+
+  ASSERT_TRUE(xdo.Do({"key", "Return"}));
+  ASSERT_TRUE(SettledPicture(server, window, question, error)) << error;
+  EXPECT_NE(question.rgb, typed.rgb) << "no registration question";
+
+  // "  NON  " of the registration question, centred on a 640x480 screen.
+  ASSERT_TRUE(xdo.Do({"mousemove", "--window", std::to_string(window), "376", "264"}));
+  ASSERT_TRUE(xdo.Do({"click", "1"}));
+  ASSERT_TRUE(SettledPicture(server, window, answered, error)) << error;
+  EXPECT_NE(answered.rgb, question.rgb) << "the click was not taken";
+  EXPECT_TRUE(p.Running());
+
+  ASSERT_TRUE(xdo.Do({"key", "alt+x"}));
+  int code = -1;
+  ASSERT_TRUE(p.WaitExit(Ms(10000), code)) << "still running after Alt-X";
+  EXPECT_EQ(code, 0) << ReadFile(dir / "err");
+  EXPECT_FALSE(std::filesystem::exists(dir / "ZOE.sco"));
 }
 
 }  // namespace
