@@ -96,8 +96,12 @@ void EditLine::LoadData(const uint8_t* data) {
   // A record is only trusted as far as the field reaches.
   if (text[0] > capacity) text[0] = uint8_t(capacity);
   if (IsTrialien()) {
-    // The caret stays where it was, as far as the new text allows.
-    if (caretPos > text[0]) caretPos = text[0];
+    // The caret stays where it was, as far as the new text allows; one that must move back
+    // leaves the screen first, so that its XOR drawing keeps matching caretShown.
+    if (caretPos > text[0]) {
+      if (Has(Drawn)) HideCaret();
+      caretPos = text[0];
+    }
     return;
   }
   if (Has(Drawn)) HideCaret();

@@ -334,6 +334,31 @@ TEST_F(EditLineTest, LoadDataPlacesTheCaretByFlavour) {
   }
 }
 
+TEST_F(EditLineTest, LoadDataIntoAShownFieldLeavesNoCaretBehind) {
+  // The caret was at the end of a longer text, in overwrite mode (whose box reaches above
+  // the text's bar): after the load and a redraw of the text, the field looks like one
+  // that shows the new text with the caret at its end.
+  for (Flavour flavour : {Flavour::Trialien, Flavour::Fraction}) {
+    SCOPED_TRACE(flavour == Flavour::Trialien ? "trialien" : "fraction");
+    SetFlavour(flavour);
+    EditLine* f = OpenField(8);
+    for (char ch : std::string("abcd")) Press(f, uint16_t(ch));
+    Press(f, input::kIns);
+    auto record = Record("ab", 8);
+    f->LoadData(record.data());
+    f->DrawText(0);
+    auto loaded = Pixels(f);
+    EXPECT_EQ(f->caretPos, 2);
+    window->Destroy(true);
+
+    EditLine* typed = OpenField(8);
+    for (char ch : std::string("ab")) Press(typed, uint16_t(ch));
+    Press(typed, input::kIns);
+    EXPECT_EQ(Pixels(typed), loaded);
+    window->Destroy(true);
+  }
+}
+
 TEST_F(EditLineTest, RecordLongerThanTheFieldIsCut) {
   EditLine f(0, 0, 4);
   uint8_t record[5] = {200, 'a', 'b', 'c', 'd'};
