@@ -185,6 +185,7 @@ TEST(DialogsEndToEnd, EditLinesInADialog) {
     std::vector<std::string> args;  // capacities and start texts
     std::string actions;
     std::vector<std::string> said;
+    std::string flavour = "trialien";
   } cases[] = {
       {"full field, Tab to the next field",
        {"3", "5", "", ""},
@@ -204,11 +205,30 @@ TEST(DialogsEndToEnd, EditLinesInADialog) {
        {"end=1", "field1=[ac]", "field2=[q]"}},
       {"cancelled", {"5", "5", "abc", "de"}, "type xx\nkey Esc\n",
        {"end=2", "field1=[abc]", "field2=[de]"}},
+      {"overwrite at the end appends until the field is full",
+       {"4", "5", "ab", ""},
+       "key End\nkey Ins\ntype cdef\nkey Enter\n",
+       {"end=1", "field1=[abcd]", "field2=[]"}},
+      {"Backspace at the start, Del at the end in overwrite mode, Del at the start",
+       {"5", "5", "abc", ""},
+       "key Backspace\nkey Ins\nkey End\nkey Del\nkey Home\nkey Del\nkey Enter\n",
+       {"end=1", "field1=[bc]", "field2=[]"}},
+      {"a click right of the text puts the caret at the end",  // the field is at (128, 160)
+       {"5", "5", "abc", ""},
+       "click 170 165\ntype x\nkey Enter\n",
+       {"end=1", "field1=[abcx]", "field2=[]"}},
+      {"accented letters of code page 437", {"6", "5", "", ""}, "type àçéèù\nkey Enter\n",
+       {"end=1", "field1=[àçéèù]", "field2=[]"}},
+      {"fraction: the caret comes after the loaded text",
+       {"5", "5", "abc", "de"},
+       "type x\nkey Tab\ntype y\nkey Enter\n",
+       {"end=1", "field1=[abcx]", "field2=[dey]"},
+       "fraction"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
-    std::vector<std::string> args{"trialien", "edit"};
+    std::vector<std::string> args{c.flavour, "edit"};
     args.insert(args.end(), c.args.begin(), c.args.end());
     auto d = RunDemo(dir, c.actions + "screenshot after.png\nkey Alt-X\n", args);
     ASSERT_EQ(d.run.exitCode, 0) << d.run.err;
@@ -311,6 +331,8 @@ TEST(DialogsEndToEnd, ButtonHotKeysToggleAndRepeat) {
                      "type b\ntype t\ndump on.json\nclick 250 145\nwait 5\nclick 150 145\n"
                      "wait 5\nmove 360 145\ndown\nwait 3\nup\nwait 5\nmove 360 200\ndown\n"
                      "wait 2\nup\n"
+                     // Pressed, dragged off and released outside: nothing fires.
+                     "wait 5\ndrag 150 145 150 300\ndump off.json\n"
                      "key Esc\nkey Alt-X\n",
                      {flavour, "buttons"});
     ASSERT_EQ(d.run.exitCode, 0) << d.run.err;
@@ -324,6 +346,9 @@ TEST(DialogsEndToEnd, ButtonHotKeysToggleAndRepeat) {
     const auto* plain = dump.Find("Button", "Bouton");
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(plain->pressed, 0);
+    auto off = DumpOf(dir, "off.json");
+    ASSERT_NE(off.Find("Button", "Bouton"), nullptr);
+    EXPECT_EQ(off.Find("Button", "Bouton")->pressed, 0);
   }
 }
 
