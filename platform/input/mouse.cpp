@@ -14,7 +14,7 @@ MouseDriver& mouse() {
 
 bool MouseDriver::Reset() {
   count_ = -1;
-  hideAreaOn_ = false;
+  hideAreaOn_ = areaHidden_ = false;
   const auto& a = video::adapter();
   int w = a.graphics() ? a.width() : 640, h = a.graphics() ? a.height() : 200;
   minX_ = 0, maxX_ = w - 1, minY_ = 0, maxY_ = h - 1;
@@ -31,7 +31,7 @@ bool MouseDriver::Reset() {
 
 void MouseDriver::Show() {
   if (!present_) return;
-  hideAreaOn_ = false;
+  hideAreaOn_ = areaHidden_ = false;
   if (count_ < 0) ++count_;
   Changed();
 }
@@ -82,14 +82,13 @@ void MouseDriver::HideIn(int left, int top, int right, int bottom) {
   Changed();
 }
 
-// Inside the restricted area the driver hides the pointer as service 2 would, once; only
-// service 1 shows it again.
+// Inside the restricted area the pointer goes out of sight and stays so, wherever it moves,
+// until service 1. The hiding is a state, not a step of the count: a second request while
+// it is hidden must not leave it hidden after the one Show that ends the hiding.
 void MouseDriver::CheckHideArea() {
   if (hideAreaOn_ && status_.x >= hideL_ && status_.x <= hideR_ && status_.y >= hideT_ &&
-      status_.y <= hideB_) {
-    hideAreaOn_ = false;
-    --count_;
-  }
+      status_.y <= hideB_)
+    areaHidden_ = true;
 }
 
 void MouseDriver::HostMove(int x, int y) {

@@ -30,7 +30,8 @@ class MouseDriver {
   void SetHorizontalRange(int min, int max);    // 7
   void SetVerticalRange(int min, int max);      // 8
   void SetShape(const CursorShape& shape);      // 9
-  // 16: hide the pointer while it is inside the rectangle; the next Show ends it.
+  // 16: hide the pointer once it is inside the rectangle; the next Show ends it. Asking
+  // again only replaces the rectangle: however often it is asked, one Show undoes it.
   void HideIn(int left, int top, int right, int bottom);
 
   // What the host tells the driver.
@@ -40,7 +41,7 @@ class MouseDriver {
 
   // What the host needs to draw the pointer.
   bool present() const { return present_; }
-  bool Visible() const { return present_ && count_ == 0; }
+  bool Visible() const { return present_ && count_ == 0 && !areaHidden_; }
   const MouseStatus& status() const { return status_; }
   const CursorShape& shape() const { return shape_; }
   // Grows whenever the drawn pointer could change.
@@ -56,6 +57,7 @@ class MouseDriver {
   bool present_ = true;
   int count_ = -1;
   bool hideAreaOn_ = false;
+  bool areaHidden_ = false;  // the pointer entered the restricted area; until Show
   int hideL_ = 0, hideT_ = 0, hideR_ = 0, hideB_ = 0;
   int minX_ = 0, maxX_ = 639, minY_ = 0, maxY_ = 479;
   MouseStatus status_;

@@ -198,6 +198,38 @@ TEST_F(EventsTest, NestedRestrictedHidingUnionsAndNeedsBothEnds) {
   EXPECT_EQ(inputState().hidingCount, 0);
 }
 
+// However the hidings nest and wherever the pointer is when they start, the pointer is
+// hidden until the last end and visible after it.
+TEST_F(EventsTest, PointerComesBackAfterTheLastEndOfNestedHiding) {
+  struct Case {
+    const char* name;
+    int x, y;          // the pointer while the hidings start
+    bool plainFirst;   // an ordinary MouseHide encloses the restricted ones
+  } cases[] = {
+      {"outside both", 100, 100, false},
+      {"inside the first", 15, 15, false},
+      {"inside both", 12, 12, false},
+      {"inside, under an ordinary hiding", 15, 15, true},
+  };
+  for (const auto& c : cases) {
+    MouseReset();
+    MouseShow();
+    input::mouse().HostMove(c.x, c.y);
+    ASSERT_TRUE(input::mouse().Visible()) << c.name;
+    if (c.plainFirst) MouseHide();
+    MouseHideIn(10, 10, 20, 20);
+    MouseHideIn(5, 5, 30, 30);
+    MouseEndHide();
+    MouseEndHide();
+    if (c.plainFirst) {
+      EXPECT_FALSE(input::mouse().Visible()) << c.name;
+      MouseShow();
+    }
+    EXPECT_EQ(inputState().hidingCount, 0) << c.name;
+    EXPECT_TRUE(input::mouse().Visible()) << c.name;
+  }
+}
+
 TEST_F(EventsTest, HideAndShowNest) {
   MouseShow();
   MouseHide();
