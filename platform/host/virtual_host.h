@@ -16,11 +16,12 @@ class VirtualHost : public Host {
   bool OpenDisplay() override { return displayAvailable; }
   void CloseDisplay() override {}
   void Pump() override {}
-  void Wait() override { ++ticks; }
-  void WaitTick() override { ++ticks; }
+  void Wait() override { Advance(1); }
+  void WaitTick() override { Advance(1); }
   uint32_t Ticks() override { return ticks; }
 
-  void Advance(uint32_t n) { ticks = (ticks + n) % kTicksPerDay; }
+  // Like the BIOS counter, back to 0 at midnight.
+  void Advance(uint32_t n) { ticks = uint32_t((uint64_t(ticks) + n) % kTicksPerDay); }
 
   static constexpr uint32_t kTicksPerDay = 1573040;
   uint32_t ticks = kStartTicks;

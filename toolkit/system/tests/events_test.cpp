@@ -166,10 +166,30 @@ TEST_F(EventsTest, WithoutMouseOnlyKeysCome) {
   EXPECT_EQ(Next().kind, Nothing);
 }
 
+// Counts the ticks a wait lets pass.
+class CountingClock : public host::VirtualHost {
+ public:
+  void WaitTick() override {
+    ++waited;
+    VirtualHost::WaitTick();
+  }
+  int waited = 0;
+};
+
 TEST_F(EventsTest, WaitTicksAcrossMidnight) {
-  clock.ticks = TicksPerDay - 1;
-  WaitTicks(2);
-  EXPECT_EQ(clock.ticks, TicksPerDay + 1);  // the virtual counter itself does not wrap
+  struct Case {
+    uint32_t start;
+    uint16_t n;
+  } cases[] = {{TicksPerDay - 1, 2}, {TicksPerDay - 1, 1}, {TicksPerDay - 3, 10}, {0, 3}};
+  for (const auto& c : cases) {
+    CountingClock counting;
+    host::Install(&counting);
+    counting.ticks = c.start;
+    WaitTicks(c.n);
+    EXPECT_EQ(counting.waited, c.n) << "from " << c.start;
+    EXPECT_EQ(counting.ticks, (c.start + c.n) % TicksPerDay) << "from " << c.start;
+  }
+  host::Install(&clock);
 }
 
 TEST_F(EventsTest, WaitTicksWaitsTheCount) {
