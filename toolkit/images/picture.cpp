@@ -12,7 +12,6 @@ namespace {
 
 constexpr int kPlanes = 4;
 constexpr uint8_t kWhite = 15;
-constexpr std::size_t kMaxFileName = 79;
 constexpr uint32_t kSizeWords = 4;
 
 uint32_t Word(const uint8_t* p) { return uint32_t(p[0] | p[1] << 8); }
@@ -39,9 +38,9 @@ void Picture::operator delete(void* block, std::size_t size) noexcept { FreeBloc
 
 Picture::Picture(int x, int y, int w, int h) { Grab(x, y, w, h); }
 
-Picture::Picture(std::string_view fileName, int index) {
-  Load(fileName.substr(0, kMaxFileName), index);
-}
+// The whole name is used, as by the file streams: a program directory on Linux easily
+// passes the PC's 79 characters, and a cut name would name another file.
+Picture::Picture(std::string_view fileName, int index) { Load(fileName, index); }
 
 Picture::~Picture() {
   ReleaseMask();

@@ -27,7 +27,7 @@ class Picture {
   Picture() = default;  // empty: no size, no image
   // InitGrab: the screen rectangle of w x h pixels at (x, y), viewport-relative.
   Picture(int x, int y, int w, int h);
-  // InitFile: block `index` of the XGF file (name cut to 79 characters, code page 437).
+  // InitFile: block `index` of the XGF file (its whole name, code page 437).
   // On 3001 and 3002 the picture stays empty (no size).
   Picture(std::string_view fileName, int index);
   // Done: releases the image and the mask with their size.

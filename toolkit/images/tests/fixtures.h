@@ -23,7 +23,6 @@ class ImageTest : public graph::testing_support::GraphTest {
  protected:
   void SetUp() override {
     GraphTest::SetUp();
-    // Short: file names are cut to 79 characters.
     static int count = 0;
     dir_ = std::filesystem::path(::testing::TempDir()) / ("img" + std::to_string(++count));
     std::filesystem::remove_all(dir_);

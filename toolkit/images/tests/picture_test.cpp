@@ -89,6 +89,17 @@ TEST_F(Pictures, FileNamesMatchWhateverTheirCase) {
   EXPECT_EQ(picture.width, 9);
 }
 
+TEST_F(Pictures, LongPathsAreUsedWhole) {
+  // A program directory deep in a home folder gives paths well beyond 79 characters.
+  const std::string deep = std::string(60, 'd') + "/" + std::string(40, 'e');
+  std::filesystem::create_directories(dir_ / deep);
+  const std::string path = File(deep + "/pourtemp.xgf", pictures::EncodeXgfBlock(Pattern(12, 4)));
+  ASSERT_GT(path.size(), 110u);
+  Picture picture(path, 1);
+  EXPECT_EQ(picture.status, 0) << path;
+  EXPECT_EQ(picture.width, 12);
+}
+
 TEST_F(Pictures, GrabAndDrawBackElsewhere) {
   FillWithNoise(7);
   const std::vector<uint8_t> before = graph::testing_support::Frame();
