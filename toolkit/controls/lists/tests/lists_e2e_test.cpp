@@ -62,6 +62,29 @@ TEST(ListsEndToEnd, TwentyFiveItemsInTwoColumnsPageByPage) {
   EXPECT_EQ(WrongAnywhere(Shot(dir, "closed.png")), 0);
 }
 
+TEST(ListsEndToEnd, MovesStopAtTheEnds) {
+  struct Case {
+    const char* name;
+    std::string keys;
+    std::string current;
+  } cases[] = {
+      {"Up on the first item", "key Up\n", "1"},
+      {"Down on the last item", "key Ctrl-PgDn\nkey Down\n", "25"},
+      {"Left from item 3", "key Down\nkey Down\nkey Left\n", "1"},
+      {"Right goes one column on", "key Right\n", "11"},
+      {"Right from item 15", "key Ctrl-PgDn\nkey Left\nkey Right\nkey Right\n", "25"},
+      {"PgUp from item 5", "key Down\nkey Down\nkey Down\nkey Down\nkey PgUp\n", "1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    auto d = RunDemo(LISTS_DEMO, dir, c.keys + "key Enter\nkey Alt-X\n",
+                     {"fraction", "items", "25"});
+    ASSERT_EQ(d.run.exitCode, 0) << d.run.err;
+    EXPECT_EQ(d.said, (std::vector<std::string>{"end=1", "current=" + c.current}));
+  }
+}
+
 TEST(ListsEndToEnd, DoubleClickAccepts) {
   struct Case {
     const char* name;
@@ -157,6 +180,30 @@ TEST_F(FileSelectorEndToEnd, CancelledGivesTheEmptyText) {
     EXPECT_EQ(d.said, std::vector<std::string>{"chosen=[]"}) << cancel;
     EXPECT_EQ(WrongAnywhere(Shot(dir, "closed.png")), 0) << cancel;
   }
+}
+
+TEST_F(FileSelectorEndToEnd, InFractionAClickOutsideIsIgnored) {
+  auto d = RunDemo(LISTS_DEMO, dir,
+                   "click 10 10\ndump after.json\nkey Ctrl-PgDn\nkey Enter\nkey Alt-X\n",
+                   {"fraction", "choose", "*.fac"});
+  ASSERT_EQ(d.run.exitCode, 0) << d.run.err;
+  EXPECT_EQ(d.said, std::vector<std::string>{"chosen=[" + Dir() + "b.fac]"});
+  EXPECT_NE(DumpOf(dir, "after.json").Find("FileWindow"), nullptr);
+}
+
+TEST_F(FileSelectorEndToEnd, AnEmptyListingAcceptsWithoutAChoice) {
+  // No such directory: not even a parent entry to show.
+  auto d = RunDemo(LISTS_DEMO, dir,
+                   "dump empty.json\nkey Down\nkey Enter\nscreenshot closed.png\nkey Alt-X\n",
+                   {"trialien", "choose", "nowhere/*.fac"});
+  ASSERT_EQ(d.run.exitCode, 0) << d.run.err;
+  EXPECT_EQ(d.said, std::vector<std::string>{"chosen=[]"});
+  auto empty = DumpOf(dir, "empty.json");
+  const auto* files = empty.Find("FileList");
+  ASSERT_NE(files, nullptr);
+  EXPECT_TRUE(files->lines.empty());
+  EXPECT_EQ(files->text, "");
+  EXPECT_EQ(WrongAnywhere(Shot(dir, "closed.png")), 0);
 }
 
 TEST_F(FileSelectorEndToEnd, NouveauLecteurTakesADirectoryPath) {
