@@ -8,6 +8,19 @@
 namespace xms {
 namespace {
 
+// Before any test has touched the setting.
+const bool installedAtStart = Installed();
+const uint16_t freeAtStart = [] {
+  Registers r;
+  Call(0x08, r);
+  return r.dx;
+}();
+
+TEST(XmsDriverDefault, PresentWithTheWholePool) {
+  EXPECT_TRUE(installedAtStart);
+  EXPECT_EQ(freeAtStart, kPoolKb);
+}
+
 class XmsDriverTest : public ::testing::Test {
  protected:
   void SetUp() override {
