@@ -16,8 +16,8 @@ bool IsDirectory(std::string_view path) {
   return dos::GetAttributes(path, attr) == 0 && (attr & dos::kDirectory);
 }
 
-// Paths longer than a text holds are refused rather than cut: a cut path names another
-// directory.
+// Paths are expanded whole; one longer than a text holds once expanded is refused rather
+// than cut: a cut path names another directory.
 constexpr size_t kMaxPath = CountedString::kMaxCapacity;
 
 }  // namespace
@@ -28,7 +28,7 @@ Str DirListErrorText(uint16_t status) {
 }
 
 DirList::DirList(std::string_view path) : PointerCollection(50, 50) {
-  std::string full = dos::FullPath(path.substr(0, kMaxPath));
+  std::string full = dos::FullPath(path);
   if (full.size() > kMaxPath) {
     status = kInvalidDirectory;
     return;
@@ -88,7 +88,7 @@ void DirList::ReadDir() {
 }
 
 void DirList::ChangeDir(std::string_view path) {
-  std::string full = dos::FullPath(path.substr(0, kMaxPath));
+  std::string full = dos::FullPath(path);
   if (full.size() > 1 && full.back() == '/') full.pop_back();
   // "/" is always there, as the root of a drive was.
   if (full != "/" && (full.size() + 1 > kMaxPath || !IsDirectory(full))) {

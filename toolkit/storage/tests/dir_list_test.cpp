@@ -116,6 +116,30 @@ TEST_F(DirListTest, ChangeDir) {
   EXPECT_EQ(file.status, DirList::kInvalidDirectory);
 }
 
+TEST_F(DirListTest, ALongPathIsTakenWholeOrRefused) {
+  // Long as written, short once expanded: the pattern at its end still counts.
+  std::string detour;
+  while (detour.size() <= CountedString::kMaxCapacity) detour += "zeta/../";
+  DirList winding(dir + detour + "*.fac");
+  ASSERT_TRUE(winding.Ok());
+  EXPECT_EQ(winding.DirName().view(), dir);
+  EXPECT_EQ(winding.Pattern().view(), "*.fac");
+  DirList changed(dir + "*.fac");
+  changed.ChangeDir(dir + detour + "Alpha");
+  ASSERT_TRUE(changed.Ok());
+  EXPECT_EQ(changed.DirName().view(), dir + "Alpha/");
+
+  // Too long once expanded: refused, never cut into the name of another directory.
+  std::string deep = dir + std::string(200, 'd') + "/" + std::string(100, 'e');
+  DirList refused(deep + "/*.fac");
+  EXPECT_EQ(refused.status, DirList::kInvalidDirectory);
+  EXPECT_EQ(refused.Count(), 0);
+  DirList kept(dir + "*.fac");
+  kept.ChangeDir(deep);
+  EXPECT_EQ(kept.status, DirList::kInvalidDirectory);
+  EXPECT_EQ(kept.DirName().view(), dir);
+}
+
 TEST_F(DirListTest, ReadDirAgainAndMemory) {
   size_t before = BytesInUse();
   {
