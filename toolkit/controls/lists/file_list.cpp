@@ -12,7 +12,6 @@
 namespace tk {
 namespace {
 
-constexpr size_t kMaxMask = 80;
 constexpr size_t kNameColumn = 13;
 constexpr int kSizeColumn = 7;
 
@@ -35,7 +34,7 @@ bool IsDirectory(const std::string& path) {
 
 FileList::FileList(int columns_, int rows, std::string_view mask)
     : ItemList(0, 0, WidthFor(columns_), HeightFor(rows), columns_),
-      entries(new DirList(mask.substr(0, kMaxMask))) {
+      entries(new DirList(mask)) {
   if (!entries)
     status = 1;
   else if (!entries->Ok())

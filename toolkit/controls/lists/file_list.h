@@ -25,9 +25,10 @@ class FileList : public ItemList {
   static constexpr int WidthFor(int columns) { return 168 * columns - 8; }
   static constexpr int HeightFor(int rows) { return kRowHeight * rows; }
 
-  // At (0, 0), 20 characters a column, listing `mask` (cut to 80 characters): a directory,
-  // or a directory and a name pattern ("~/exos/*.fac"). Status 1 without a listing, 8 when
-  // the listing failed.
+  // At (0, 0), 20 characters a column, listing `mask`, taken whole (a program directory
+  // often passes 80 characters, and a cut mask names another directory): a directory, or a
+  // directory and a name pattern ("~/exos/*.fac"). Status 1 without a listing, 8 when the
+  // listing failed.
   FileList(int columns, int rows, std::string_view mask);
 
   void Destroy(bool free) override;  // releases the listing

@@ -121,6 +121,22 @@ TEST_F(FileListTest, MaskForms) {
   dos::SetCurrentDir(saved);
 }
 
+TEST_F(FileListTest, AMaskLongerThanEightyCharactersNamesItsOwnDirectory) {
+  // A program directory deep in a home directory easily passes 80 characters.
+  std::string deep(90, 'p');
+  fs::create_directory(dir / deep);
+  dir.Write(deep + "/deep.fac", "");
+  dir.Write(deep + "/other.txt", "");
+  FileList list(2, 10, Dir() + deep + "/*.fac");
+  EXPECT_EQ(list.status, 0);
+  ASSERT_NE(list.entries, nullptr);
+  EXPECT_EQ(list.entries->DirName(), Dir() + deep + "/");
+  EXPECT_EQ(list.entries->Pattern(), "*.fac");
+  EXPECT_EQ(list.ItemCount(), 2);
+  EXPECT_EQ(list.ItemText(2), "deep.fac           0");
+  list.Destroy(false);
+}
+
 TEST_F(FileListTest, AcceptingADirectoryEntersItAndAFileIsLeftToTheWindow) {
   FileList* list = Show(Mask());
   list->SetCurrent(3);  // beta
