@@ -150,7 +150,11 @@ TEST_F(RadioButtonTest, ClicksSelectOneOfTheGroupAndPostToolChanged) {
     RadioButton* other = w->other;
     Button* plain = w->plain;
     plain->pressed = true;
-    for (int i : c.clicks) steps.Click(ToolWindow::ScreenX(i), ToolWindow::ScreenY()).Wait(10);
+    std::vector<Frame> after;  // the screen after each click
+    for (int i : c.clicks) {
+      steps.Click(ToolWindow::ScreenX(i), ToolWindow::ScreenY()).Wait(10);
+      steps.Then([&] { after.push_back(Frame::Grab()); });
+    }
     steps.Then([&] {
       Frame f = Frame::Grab();
       for (int i = 0; i < 3; ++i) {
@@ -166,6 +170,12 @@ TEST_F(RadioButtonTest, ClicksSelectOneOfTheGroupAndPostToolChanged) {
     EXPECT_FALSE(steps.ranOut);
     // One command a click (a later post replaces the toggle's command 0), none other.
     ASSERT_EQ(log.size(), c.clicks.size());
+    ASSERT_EQ(after.size(), c.clicks.size());
+    for (size_t k = 1; k < after.size(); ++k) {  // a click on the pressed one shows nothing new
+      if (c.clicks[k] == c.clicks[k - 1]) {
+        EXPECT_EQ(after[k].Differences(after[k - 1]), 0) << k;
+      }
+    }
     for (size_t k = 0; k < log.size(); ++k) {
       EXPECT_EQ(log[k].command, c.posted[k]) << k;
       EXPECT_EQ(log[k].sender, intptr_t(radios[c.clicks[k]])) << k;
