@@ -66,7 +66,8 @@ void PictureMessage::Build(const StringList* shown) {
   if (!bubble || !okButton) status = 1;
   AppendChildren(bubble);
   AppendChildren(okButton);
-  // Taken now, before anything of the message is painted; put back by Destroy.
+  // Taken now, before anything of the message is painted; put back by Destroy. Made from
+  // given lines too, so that every picture message leaves the screen as it found it.
   PaintScope paint(this);
   background = Picture::InitGrab(0, 0, width, height);
   if (!background || !background->image) status = 1;

@@ -146,6 +146,15 @@ TEST_F(PictureMessageTest, GivenLinesAreShownAndNotOwned) {
   EXPECT_EQ(m.bubble->height, 64);
   m.Destroy(false);
   EXPECT_EQ(lines->Count(), 2);
+
+  // Shown and closed, it puts back the screen it covered, as one made from a text does.
+  PaintBackdrop();
+  Frame before = Frame::Grab();
+  auto* shown = new PictureMessage(10, 10, lines, Logo());
+  InsertView(shown);
+  EXPECT_GT(Frame::Grab().Differences(before), 0);
+  shown->Destroy(true);
+  EXPECT_EQ(Frame::Grab().Differences(before), 0);
   delete lines;
 }
 
