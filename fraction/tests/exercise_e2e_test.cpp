@@ -1,0 +1,347 @@
+// The fractions program played headless from start to end, as a pupil plays it: the pupil
+// is identified or registers, types answers into the two fields and validates them, and
+// the result reaches the pupil's score file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/text/cp437.h"
+#include "tests/support/e2e.h"
+#include "toolkit/shell/tests/program_e2e.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using shell_e2e::PupilFile;
+
+// One game in a fresh directory: every Play starts the program from scratch.
+class Game {
+ public:
+  explicit Game(std::vector<std::string> args) : args_(std::move(args)) {}
+
+  void Give(const std::string& name, const std::string& bytes) const { dir_.Write(name, bytes); }
+  e2e::RunResult Play(const std::string& script) const {
+    for (const auto& e : fs::directory_iterator(dir_.path()))
+      if (e.path().extension() == ".json" || e.path().extension() == ".png") fs::remove(e.path());
+    return e2e::RunScript("fraction", script, dir_, args_);
+  }
+  e2e::Dump Dumped(const std::string& name) const {
+    e2e::Dump d;
+    EXPECT_TRUE(e2e::ReadDump(dir_ / name, d)) << "no dump " << name;
+    return d;
+  }
+  bool Has(const std::string& name) const { return fs::exists(dir_ / name); }
+  std::string Read(const std::string& name) const { return dir_.Read(name); }
+  const e2e::TempDir& dir() const { return dir_; }
+
+ private:
+  e2e::TempDir dir_;
+  std::vector<std::string> args_;
+};
+
+// Where a view of that type showing that text is, as a click there.
+struct Place {
+  int x = 0, y = 0;
+};
+Place CentreOf(const e2e::Dump& d, const std::string& type, const std::string& text = "",
+               int nth = 0) {
+  std::vector<const e2e::DumpView*> all = d.All(type);
+  const e2e::DumpView* v = nullptr;
+  for (const e2e::DumpView* c : all)
+    if (text.empty() || d.Find(type, text) == c) {
+      if (nth-- == 0) {
+        v = c;
+        break;
+      }
+    }
+  EXPECT_NE(v, nullptr) << type << " " << text;
+  return v ? Place{v->x + v->w / 2, v->y + v->h / 2} : Place{};
+}
+
+// The exercise window's controls, as the first window shows them.
+struct Controls {
+  Place numerator, denominator, validate;
+};
+
+std::string Click(Place p) {
+  return "wait 5\nclick " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
+}
+
+// Replaces a field's text: a click into it, the old text erased, the new one typed.
+std::string Retype(Place field, const std::string& text) {
+  std::string s = Click(field) + "key End\n";
+  for (int i = 0; i < 5; ++i) s += "key Backspace\n";
+  if (!text.empty()) s += "type " + text + "\n";
+  return s;
+}
+
+// Both fields typed, then "  Valider  " clicked.
+std::string Answer(const Controls& c, const std::string& numerator, const std::string& denominator) {
+  return Retype(c.numerator, numerator) + Retype(c.denominator, denominator) + Click(c.validate);
+}
+
+const std::string kRegister =
+    "type anne\nkey Enter\n"                               // an unknown code: INSCRIPTION
+    "key Enter\n"                                          // "  OUI  "
+    "type Dupont\nkey Tab\ntype Jean\nkey Tab\ntype CE1\nkey Enter\n";
+
+// The controls of the exercise window, as a first run with a known pupil shows them.
+Controls FindControls() {
+  Game g({"ANNE"});
+  g.Give("ANNE.sco", PupilFile("Dupont", "Jean", "CE1"));
+  g.Play("dump first.json\n");
+  e2e::Dump d = g.Dumped("first.json");
+  Controls c;
+  c.numerator = CentreOf(d, "EditLine", "", 0);
+  c.denominator = CentreOf(d, "EditLine", "", 1);
+  c.validate = CentreOf(d, "ValidateButton", "Valider");
+  return c;
+}
+
+// The bundled series' expected answers, in file order.
+std::vector<std::pair<std::string, std::string>> BundledAnswers() {
+  std::ifstream in(fs::path(SUITE_BIN_DIR) / "FRACTION.DAT", std::ios::binary);
+  std::vector<std::pair<std::string, std::string>> answers;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind("F=", 0) == 0) answers.emplace_back();
+    if (line.rfind("N=", 0) == 0) answers.back().first = line.substr(2);
+    if (line.rfind("D=", 0) == 0) answers.back().second = line.substr(2);
+  }
+  return answers;
+}
+
+// The record a run of the fractions program leaves in the score file: no exercise name,
+// the program "FRACTION", the attempts and the best score.
+std::string FractionRecord(int attempts, int best) {
+  std::string bytes(22, '\0');
+  bytes[9] = 8;
+  bytes.replace(10, 8, "FRACTION");
+  bytes[18] = char(attempts & 0xFF);
+  bytes[19] = char(attempts >> 8);
+  bytes[20] = char(best & 0xFF);
+  bytes[21] = char(best >> 8);
+  return bytes;
+}
+
+// A path from the program directory (where exercise files are looked for) to `target`.
+std::string FromProgramDir(const fs::path& target) {
+  return fs::relative(fs::absolute(target), fs::canonical(SUITE_BIN_DIR)).string();
+}
+
+const e2e::DumpView* Exercise(const e2e::Dump& d) { return d.Find("ExerciseDialog"); }
+
+// What the first view of that type showed in a dump (all empty when there was none).
+struct Seen {
+  std::string title, message;
+  std::vector<std::string> lines;
+};
+Seen SeenIn(const Game& g, const std::string& dump, const std::string& type) {
+  e2e::Dump d = g.Dumped(dump);
+  const e2e::DumpView* v = d.Find(type);
+  EXPECT_NE(v, nullptr) << "no " << type << " in " << dump;
+  return v ? Seen{v->title, v->message, v->lines} : Seen{};
+}
+
+TEST(FractionGame, ANewPupilAnswersRightUnsimplifiedWrongAndWithExpressions) {
+  Game g({});
+  Controls c = FindControls();
+  std::string script = kRegister + "dump start.json\n";
+  // 1: 1/2, written as expressions: exact, 5 points.
+  script += Answer(c, "3-2", "2*1") + "dump e2.json\n";
+  // 2: 1/2 answered 2/4: accepted with the advice, 4 points.
+  script += Answer(c, "2", "4") + "dump advice.json\nkey Enter\ndump e3.json\n";
+  // 3: 1/4 answered 1/3: wrong, 3 points left; then right: 3 points.
+  script += Answer(c, "1", "3") + "dump wrong.json\nkey Enter\ndump again.json\n";
+  script += Answer(c, "1", "4") + "dump e4.json\n";
+  // 4: 3/4 answered '2*3' over '2^3': 6/8, 4 points.
+  script += Answer(c, "2*3", "2^3") + "key Enter\ndump e5.json\n";
+  // 5: 1/4 with a decimal comma: badly written, nothing lost; then right: 5 points.
+  script += Answer(c, "3,5", "4") + "dump malformed.json\nkey Enter\n";
+  script += Answer(c, "1", "4") + "dump e6.json\n";
+  // Leaving before the end: asked, answered "  OUI  "; the result is told and written.
+  script += "key Alt-X\ndump confirm.json\nkey Enter\ndump result.json\nkey Enter\n";
+  e2e::RunResult r = g.Play(script);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+
+  e2e::Dump start = g.Dumped("start.json");
+  EXPECT_EQ(start.views[0].type, "FractionApp");
+  EXPECT_EQ(start.views[0].text, "DUPONT JEAN CE1");
+  ASSERT_NE(Exercise(start), nullptr);
+  EXPECT_EQ(Exercise(start)->title, "Exercice n° 1/20");
+  EXPECT_EQ(Exercise(start)->lines, (std::vector<std::string>{"Quelle fraction du disque", "est coloriée ?"}));
+
+  struct Step {
+    std::string dump, title, box;  // box: the message shown, "" for none
+  } steps[] = {
+      {"e2.json", "Exercice n° 2/20", ""},
+      {"advice.json", "Exercice n° 2/20", "Pense à simplifier les suivantes ! (-1 point)"},
+      {"e3.json", "Exercice n° 3/20", ""},
+      {"wrong.json", "Exercice n° 3/20", "Tu as tort."},
+      {"again.json", "Exercice n° 3/20", ""},
+      {"e4.json", "Exercice n° 4/20", ""},
+      {"e5.json", "Exercice n° 5/20", ""},
+      {"malformed.json", "Exercice n° 5/20", "Attention, une valeur "},
+      {"e6.json", "Exercice n° 6/20", ""},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.dump);
+    e2e::Dump d = g.Dumped(s.dump);
+    ASSERT_EQ(d.All("ExerciseDialog").size(), 1u);
+    EXPECT_EQ(Exercise(d)->title, s.title);
+    const e2e::DumpView* box = d.Find("InfoBox");
+    if (s.box.empty()) {
+      EXPECT_EQ(box, nullptr);
+    } else {
+      ASSERT_NE(box, nullptr);
+      EXPECT_NE(box->lines.at(0).find(s.box), std::string::npos) << box->message;
+    }
+  }
+  EXPECT_EQ(SeenIn(g, "wrong.json", "InfoBox").lines,
+            (std::vector<std::string>{"Tu as tort.", "", "Essaie encore..."}));
+  EXPECT_EQ(SeenIn(g, "malformed.json", "InfoBox").lines,
+            (std::vector<std::string>{" Attention, une valeur ", " est mal écrite !", "", " Corrige..."}));
+  // A new window starts empty; a wrong answer leaves what was typed.
+  e2e::Dump again = g.Dumped("again.json"), next = g.Dumped("e4.json");
+  std::vector<const e2e::DumpView*> fields = again.All("EditLine");
+  ASSERT_EQ(fields.size(), 2u);
+  EXPECT_EQ(fields[0]->text, "1");
+  EXPECT_EQ(fields[1]->text, "3");
+  for (const e2e::DumpView* f : next.All("EditLine")) EXPECT_EQ(f->text, "");
+
+  // 5 + 4 + 3 + 4 + 5 points.
+  e2e::Dump confirm = g.Dumped("confirm.json"), end = g.Dumped("result.json");
+  const e2e::DumpView* question = confirm.Find("YesNoBox");
+  ASSERT_NE(question, nullptr);
+  EXPECT_EQ(question->message, "L'exercice n'est pas terminé ! Veux-tu vraiment quitter ?");
+  const e2e::DumpView* result = end.Find("InfoBox");
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(result->message, "ECHEC tu n'as que 21 %");
+  EXPECT_EQ(g.Read("ANNE.sco"), PupilFile("Dupont", "Jean", "CE1") + FractionRecord(1, 21));
+}
+
+TEST(FractionGame, TheWholeBundledSeriesAnsweredRightIsASuccess) {
+  Game g({"ANNE"});  // one parameter: the pupil, and the bundled series
+  g.Give("ANNE.sco", PupilFile("Dupont", "Jean", "CE1"));
+  Controls c = FindControls();
+  std::vector<std::pair<std::string, std::string>> answers = BundledAnswers();
+  ASSERT_EQ(answers.size(), 20u);
+  std::string script;
+  for (size_t i = 0; i < answers.size(); ++i) {
+    script += Answer(c, answers[i].first, answers[i].second);
+    if (i == 18) script += "dump last.json\n";
+  }
+  // After the last one the run ends by itself: no question, the result.
+  script += "dump result.json\nkey Enter\n";
+  e2e::RunResult r = g.Play(script);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "");  // every picture was shown
+  EXPECT_EQ(SeenIn(g, "last.json", "ExerciseDialog").title, "Exercice n°20/20");
+  e2e::Dump result = g.Dumped("result.json");
+  EXPECT_EQ(result.Find("YesNoBox"), nullptr);
+  ASSERT_NE(result.Find("InfoBox"), nullptr);
+  EXPECT_EQ(result.Find("InfoBox")->message, "Exercice réussi à 100 %");
+  EXPECT_EQ(g.Read("ANNE.sco"), PupilFile("Dupont", "Jean", "CE1") + FractionRecord(1, 100));
+}
+
+TEST(FractionGame, UsedUpPointsGiveTheAnswerBoxAndTheSeriesGoesOn) {
+  // Three exercises worth 34 points each.
+  std::string series;
+  for (const char* f : {"f01.pcx", "f03.pcx", "f04.pcx"}) series += std::string("F=") + f + "\r\nQ=?\r\nN=1\r\nD=2\r\n";
+  e2e::TempDir files;
+  files.Write("series.dat", series);
+  Game played({FromProgramDir(files / "series.dat"), "ANNE"});
+  played.Give("ANNE.sco", PupilFile("Dupont", "Jean", "CE1"));
+  Controls c = FindControls();
+  std::string script = "dump start.json\n";
+  // 34, then 17 after the first wrong answer; the second leaves nothing.
+  script += Answer(c, "1", "3") + "key Enter\n" + Answer(c, "2", "3") +
+            "dump answer.json\nscreenshot answer.png\nkey Enter\ndump next.json\n";
+  script += Answer(c, "1", "2") + Answer(c, "1", "2") + "dump result.json\nkey Enter\n";
+  e2e::RunResult r = played.Play(script);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(SeenIn(played, "start.json", "ExerciseDialog").title, "Exercice n° 1/ 3");
+  e2e::Dump answer = played.Dumped("answer.json");
+  const e2e::DumpView* box = answer.Find("AnswerBox");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->title, " REPONSE");
+  EXPECT_EQ(box->message, "Tu t'es trompé.");
+  EXPECT_EQ(box->w, 130);
+  EXPECT_EQ(box->h, 96);
+  e2e::Image img;
+  ASSERT_TRUE(e2e::ReadPng(played.dir() / "answer.png", img));
+  EXPECT_GT(img.Count(4, box->x + 5, box->y + 32, box->x + 125, box->y + 39), 40);  // red text
+  EXPECT_EQ(SeenIn(played, "next.json", "ExerciseDialog").title, "Exercice n° 2/ 3");
+  // 0 + 34 + 34.
+  EXPECT_EQ(SeenIn(played, "result.json", "InfoBox").message, "ECHEC tu n'as que 68 %");
+  EXPECT_EQ(played.Read("ANNE.sco"), PupilFile("Dupont", "Jean", "CE1") + FractionRecord(1, 68));
+}
+
+TEST(FractionGame, TheFirstOfTwoParametersNamesTheSeries) {
+  Game g({"FRACTCM2.DAT", "ANNE"});
+  g.Give("ANNE.sco", PupilFile("Dupont", "Jean", "CE1"));
+  e2e::RunResult r = g.Play("dump shown.json\n");
+  EXPECT_EQ(r.exitCode, 3);  // still running when the script ended
+  e2e::Dump d = g.Dumped("shown.json");
+  ASSERT_NE(Exercise(d), nullptr);
+  EXPECT_EQ(Exercise(d)->title, "Exercice n° 1/16");
+  EXPECT_EQ(Exercise(d)->lines, (std::vector<std::string>{"Quelle fraction de la bande", "est coloriée ?"}));
+}
+
+TEST(FractionGame, OnTheSmallScreenTheWindowAndItsPictureShow) {
+  Game g({"/EGA", "ANNE"});  // two parameters: "/EGA" would be the series
+  g.Give("ANNE.sco", PupilFile("Dupont", "Jean", "CE1"));
+  Game small({"FRACTION.DAT", "/EGA", "ANNE"});
+  small.Give("ANNE.sco", PupilFile("Dupont", "Jean", "CE1"));
+  e2e::RunResult r = small.Play("dump shown.json\nscreenshot shown.png\n");
+  EXPECT_EQ(r.out, "");  // the pictures fit the screen's mode
+  e2e::Dump d = small.Dumped("shown.json");
+  EXPECT_EQ(d.height, 350);
+  ASSERT_NE(Exercise(d), nullptr);
+  EXPECT_EQ(Exercise(d)->y, 70);
+  e2e::Image img;
+  ASSERT_TRUE(e2e::ReadPng(small.dir() / "shown.png", img));
+  ASSERT_EQ(img.height, 350);
+  // The disc of the first exercise, white and coloured, inside its box (112..287, 100..268).
+  EXPECT_GT(img.Count(15, 112, 100, 287, 268), 3000);
+  EXPECT_EQ(img.Count(15, 97, 100, 111, 268), 0);
+  // The title picture in its box at the top; cyan on both sides of it.
+  EXPECT_LT(img.Count(3, 128, 10, 511, 49), 384 * 40 - 1000);
+  EXPECT_EQ(img.Count(3, 0, 0, 127, 60), 128 * 61);
+
+  // The lone "/EGA" of the first game named a series that does not exist.
+  e2e::RunResult missing = g.Play("dump shown.json\n");
+  EXPECT_EQ(missing.exitCode, 0);
+  EXPECT_NE(missing.out.find("/EGA : Fichier non trouvé."), std::string::npos) << missing.out;
+}
+
+TEST(FractionGame, ASeriesThatCannotBeUsedEndsTheProgramWithOneLine) {
+  e2e::TempDir files;
+  files.Write("empty.dat", "* pas d'exercice\r\nQ=question\r\nN=1\r\nD=2\r\n");
+  struct Case {
+    std::string param, why;
+  } cases[] = {
+      {"nothere.dat", "Impossible d'ouvrir le fichier d'exercices "},
+      {FromProgramDir(files / "empty.dat"), "Aucun exercice dans le fichier "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.param);
+    Game g({c.param, "ANNE"});
+    g.Give("ANNE.sco", PupilFile("Dupont", "Jean", "CE1"));
+    e2e::RunResult r = g.Play("dump shown.json\nkey Enter\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");  // it did not wait for the script
+    EXPECT_FALSE(g.Has("shown.json"));
+    std::string path = (fs::canonical(SUITE_BIN_DIR) / "").string() + c.param;
+    EXPECT_EQ(r.out.rfind(c.why + path + " : ", 0), 0u) << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+    EXPECT_EQ(g.Read("ANNE.sco"), PupilFile("Dupont", "Jean", "CE1"));
+  }
+}
+
+}  // namespace
