@@ -10,7 +10,7 @@ namespace tk {
 HelpPages::HelpPages(std::string_view fileName) : PointerCollection(10, 5) {
   if (!Ok()) return;
   dos::TextReader file;
-  if (file.Open(fileName.substr(0, 79)) != 0) {
+  if (file.Open(fileName) != 0) {
     status = kOpenFailed;
     return;
   }

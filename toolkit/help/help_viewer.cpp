@@ -8,7 +8,7 @@ namespace tk {
 
 HelpViewer::HelpViewer(int x, int y, int width, int height, std::string_view fileName,
                        int page)
-    : TextViewer(x, y, width, height), pages(fileName.substr(0, 79)) {
+    : TextViewer(x, y, width, height), pages(fileName) {
   if (!pages.Ok()) {
     status = kPagesFailed;
     return;

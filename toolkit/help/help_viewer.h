@@ -15,8 +15,9 @@ class HelpViewer : public TextViewer {
  public:
   enum : uint8_t { kPagesFailed = 11 };  // status: the pages could not be read
 
-  // The file name is cut to 79 characters. A page below 1 opens page 1, one beyond the
-  // last opens the last (0 when the file has no page).
+  // The whole file name is used: a program directory on Linux easily passes the PC's 79
+  // characters, and a cut name would name another file. A page below 1 opens page 1, one
+  // beyond the last opens the last (0 when the file has no page).
   HelpViewer(int x, int y, int width, int height, std::string_view fileName, int page);
   ~HelpViewer() override;
 

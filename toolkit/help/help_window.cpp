@@ -13,7 +13,7 @@ HelpWindow::HelpWindow(std::string_view fileName, int page)
     : Window((graph::MaxX() - kWidth) / 2, (graph::MaxY() - (kHeight + 8)) / 2, kWidth,
              kHeight, "AIDE") {
   // 10 rows of 40 characters; it has the focus when the window opens.
-  viewer = new HelpViewer(8, 24, 320, 120, fileName.substr(0, 79), page);
+  viewer = new HelpViewer(8, 24, 320, 120, fileName, page);
   if (viewer) viewer->Activate();
   Attach(viewer);
   Attach(new Button(45, 144, NextPageCommand, " SUIV ", input::kPgDn));
@@ -22,7 +22,7 @@ HelpWindow::HelpWindow(std::string_view fileName, int page)
 }
 
 void ShowHelp(std::string_view fileName, int page) {
-  auto* window = new HelpWindow(fileName.substr(0, 79), page);
+  auto* window = new HelpWindow(fileName, page);
   if (!window) {
     MessageBox("Mémoire insuffisante pour cette opération."_cp);
     return;

@@ -192,13 +192,19 @@ TEST_F(HelpWindowTest, OnAnEgaScreenTheWindowIsCentredOnIt) {
   ShowHelp("aide.hlp", 1);
 }
 
-TEST_F(HelpWindowTest, TheHelpFileNameIsCutTo79Characters) {
+TEST_F(HelpWindowTest, ALongPathOpensItsOwnFile) {
   Start();
-  std::string name(75, 'n');
-  WriteFile(name + ".hlp", kFourPages);  // 79 characters
+  // A program directory deep in a home folder: the path passes the PC's 79 characters,
+  // and its first 79 characters name another file.
+  const std::string deep = std::string(60, 'd') + "/" + std::string(40, 'e');
+  testing::fs::create_directories(deep);
+  const std::string path = deep + "/aide.hlp";
+  ASSERT_GT(path.size(), 79u);
+  WriteFile(path, kFourPages);
+  WriteFile(path.substr(0, 79), "Pas celle-ci\n#\n");
   ExpectPage("Page un");
   script.Key(KeyCode::kEnter);
-  ShowHelp(name + ".hlp and what follows", 1);
+  ShowHelp(path, 1);
 }
 
 }  // namespace
