@@ -7,6 +7,7 @@
 
 #include "platform/text/cp437.h"
 #include "toolkit/help/tests/scripted_test.h"
+#include "toolkit/system/memory.h"
 
 namespace tk {
 namespace {
@@ -41,6 +42,7 @@ TEST_F(HelpWindowTest, TheAideWindowShowsAPageOverTheScreenAndPutsItBack) {
   WriteFile("aide.hlp", kFourPages);
   testing::PaintStripes();
   std::vector<uint8_t> before = testing::Frame();
+  size_t memory = BytesInUse();
 
   script.Then([] {
     auto windows = ViewsOf("HelpWindow");
@@ -100,6 +102,7 @@ TEST_F(HelpWindowTest, TheAideWindowShowsAPageOverTheScreenAndPutsItBack) {
   ShowHelp("aide.hlp", 1);
   EXPECT_TRUE(ViewsOf("HelpWindow").empty());
   EXPECT_TRUE(testing::Frame() == before) << "the screen under the window was not put back";
+  EXPECT_EQ(BytesInUse(), memory) << "the pages were not all given back";
 }
 
 TEST_F(HelpWindowTest, OpensAtTheNearestPage) {
