@@ -22,9 +22,21 @@ class HeadlessHost : public VirtualHost {
  public:
   explicit HeadlessHost(std::vector<ScriptStep> steps) : steps_(std::move(steps)) {}
 
-  void Wait() override {}
+  // The event loop waits once after each input point that brought nothing. A second wait
+  // before the next input point means the program waits outside the loop, for a key of
+  // its own: it takes the script's next step from here, whatever became of the one before
+  // (a move it will never read), or it would wait for ever.
+  void Wait() override {
+    if (++waitsSinceInputPoint_ >= 2) Step(true);
+  }
   void AtInputPoint() override {
-    if (!Consumed()) return;
+    waitsSinceInputPoint_ = 0;
+    Step(false);
+  }
+
+ private:
+  void Step(bool forced) {
+    if (!forced && !Consumed()) return;
     while (next_ < steps_.size()) {
       ScriptStep& s = steps_[next_];
       if (s.kind == ScriptStep::kScreenshot || s.kind == ScriptStep::kDump) {
@@ -39,7 +51,6 @@ class HeadlessHost : public VirtualHost {
     platform::Exit(3);
   }
 
- private:
   bool Consumed() const {
     if (!applied_) return true;
     switch (applied_->kind) {
@@ -103,6 +114,7 @@ class HeadlessHost : public VirtualHost {
   std::vector<ScriptStep> steps_;
   size_t next_ = 0;
   const ScriptStep* applied_ = nullptr;
+  int waitsSinceInputPoint_ = 0;
 };
 
 }  // namespace
