@@ -109,6 +109,32 @@ TEST_F(ScorePageTest, AFilterKeepsOneProgramsRecordsInFileOrder) {
   }
 }
 
+TEST_F(ScorePageTest, ShortOfMemoryThePageKeepsTheRecordsItCouldHold) {
+  MakeScoreFile("MEM", Records(30));  // more than the list's first 20 places
+  size_t before = BytesInUse();
+  size_t full = 0;
+  {
+    ScorePage page("MEM", "");
+    ASSERT_EQ(page.RecordCount(), 30);
+    full = BytesInUse() - before;
+  }
+  EXPECT_EQ(BytesInUse(), before);
+  bool partial = false;
+  // Reading needs the whole file in memory as well as the list: up to about twice as much.
+  for (size_t budget = 0; budget <= 3 * full; budget += 11) {
+    SetMemoryBudget(before + budget);
+    {
+      ScorePage page("MEM", "");
+      // The records it holds are the file's first ones, in file order.
+      for (int k = 1; k <= page.RecordCount(); ++k) EXPECT_EQ(page.Record(k).best, k) << budget;
+      if (page.StatusOk() && page.RecordCount() < 30) partial = true;
+    }
+    SetMemoryBudget(std::nullopt);
+    EXPECT_EQ(BytesInUse(), before) << "budget " << budget;
+  }
+  EXPECT_TRUE(partial);  // a list that could not grow, shown with what it holds
+}
+
 // The browser as the pupil sees it: checks of the dump and of the screen at each step.
 class ScoreBrowserTest : public testing::ScriptedTest {
  protected:
