@@ -89,6 +89,17 @@ TEST_F(Parser, ValuesAndPrecedence) {
       {"12.", 12, 0},
       {"0.75*4", 3, 0},
       {"9E37", FromDouble(9e37).value.ToDouble(), 0},
+      {"12.5", 12.5, 0},
+      {"2.5E-3*1000", 2.5, 1e-12},
+      {"+3", 3, 0},
+      {"2^3²"_cp, 512, 0},    // the square sign binds tighter than "^"
+      {"-2²"_cp, -4, 0},
+      {"(-2)²"_cp, 4, 0},
+      {"RAC(16)²"_cp, 16, 0},
+      {"1E-50+1", 1, 0},      // a number below the smallest magnitude is 0
+      {"1. 5", 5, 0},         // '1.' then an implicit multiplication
+      {"2*+3", 6, 0},
+      {"2/-4", -0.5, 0},
   };
   for (const ValueCase& c : cases) ExpectValue(c);
 }
@@ -120,16 +131,33 @@ TEST_F(Parser, NamesAreFolded) {
       {"ènt(2.7)"_cp, 2, 0},
       {"àbs(-1)"_cp, 1, 0},
       {"lôg(100)"_cp, 2, 1e-10},
+      {"lög(10)"_cp, 1, 1e-10},
+      {"êxp(0)"_cp, 1, 0},
+      {"ARCçOS(1)"_cp, 0, 0},
+      {"1é3"_cp, 1000, 0},  // folded before the number is read: the exponent letter
+      {"2ë-1"_cp, 0.2, 1e-12},
   };
   for (const ValueCase& c : cases) ExpectValue(c);
-  EXPECT_EQ(FoldChar('a'), 'A');
-  EXPECT_EQ(FoldChar("ù"_cp[0]), 'U');
-  EXPECT_EQ(FoldChar("ü"_cp[0]), 'U');
-  EXPECT_EQ(FoldChar("ô"_cp[0]), 'O');
-  EXPECT_EQ(FoldChar("ë"_cp[0]), 'E');
-  EXPECT_EQ(FoldChar("â"_cp[0]), static_cast<unsigned char>("â"_cp[0]));  // not folded
-  EXPECT_EQ(FoldChar('1'), '1');
-  EXPECT_EQ(FoldChar('Z'), 'Z');
+}
+
+// Every one of the 256 characters: the accented small letters of the table and a to z
+// fold, every other character (capital accented letters, â, ä, ..., "²") is unchanged.
+TEST_F(Parser, FoldingOfEveryCharacter) {
+  struct Group {
+    std::string_view from;
+    char to;
+  } groups[] = {
+      {"aà"_cp, 'A'},   {"eéèêë"_cp, 'E'}, {"iîï"_cp, 'I'}, {"oôö"_cp, 'O'},
+      {"uùûü"_cp, 'U'}, {"cç"_cp, 'C'},    {"bdfghjklmnpqrstvwxyz", 0},
+  };
+  for (int c = 0; c < 256; ++c) {
+    unsigned char expected = static_cast<unsigned char>(c);
+    for (const Group& g : groups)
+      if (g.from.find(char(c)) != std::string_view::npos)
+        expected = g.to ? static_cast<unsigned char>(g.to) : static_cast<unsigned char>(c - 32);
+    EXPECT_EQ(FoldChar(static_cast<unsigned char>(c)), expected)
+        << Shown(std::string(1, char(c))) << " (" << c << ")";
+  }
 }
 
 TEST_F(Parser, TextAfterAnUnmatchedClosingParenthesisIsIgnored) {
@@ -176,6 +204,19 @@ TEST_F(Parser, ParseErrors) {
       {"2^^3", kParseBadCharacter},
       {"#", kParseBadCharacter},
       {"\t1", kParseBadCharacter},  // only the space is a blank
+      {"2*(", kParseUnexpectedEnd},
+      {"ABS(", kParseUnexpectedEnd},
+      {"ABS(1", kParseMissingParenthesis},
+      {"ABS(1 ", kParseMissingParenthesis},
+      {"RACINE(4)", kParseUnknownName},
+      {"2X", kParseUnknownName},
+      {"1 E3", kParseUnknownName},  // no blank inside a number: 1 times the name E3
+      {"1E 3", kParseBadNumber},
+      {"1E-", kParseBadNumber},
+      {"1E99999", kParseBadNumber},
+      {"1 .5", kParseBadCharacter},
+      {"()", kParseBadCharacter},
+      {"RAC(1,2)", kParseBadCharacter},
   };
   NameTable* names = BuildNameTable();
   ASSERT_NE(names, nullptr);
@@ -255,6 +296,25 @@ TEST_F(Parser, VariablesAndStoredExpressions) {
   EXPECT_EQ(parseError, kParseBadNameKind);
   EXPECT_EQ(ParseExpression("EMPTY", names), nullptr);
   EXPECT_EQ(parseError, kParseBadNameKind);
+  names->Destroy();
+}
+
+TEST_F(Parser, OnlyTheFirst20CharactersOfANameAreLookedUp) {
+  NameTable* names = NameTable::Create();
+  ASSERT_TRUE(names->AddConstant("ABCDEFGHIJKLMNOPQRST", R(3)));
+  const ValueCase found[] = {
+      {"abcdefghijklmnopqrst", 3, 0},
+      {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", 3, 0},
+      {"2ABCDEFGHIJKLMNOPQRST9", 6, 0},
+  };
+  for (const ValueCase& c : found) {
+    ExprNode* tree = ParseExpression(c.text, names);
+    ASSERT_NE(tree, nullptr) << Shown(c.text) << " parse error " << int(parseError);
+    EXPECT_EQ(tree->Value().ToDouble(), c.expected) << Shown(c.text);
+    tree->Destroy();
+  }
+  EXPECT_EQ(ParseExpression("ABCDEFGHIJKLMNOPQRS", names), nullptr);
+  EXPECT_EQ(parseError, kParseUnknownName);
   names->Destroy();
 }
 
