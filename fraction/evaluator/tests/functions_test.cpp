@@ -87,11 +87,16 @@ TEST_F(Functions, Library) {
       {FN(ArgCh, 2), std::acosh(2.0), kClose, 0},
       {FN(ArgCh, 0.5), 0, 0, kInvalidOperation},
       {FN(ArgCh, -2), 0, 0, kInvalidOperation},
+      {FN(ArgCh, -1), 0, 0, kInvalidOperation},     // LN(-1)
+      {FN(ArgCh, 0), 0, 0, kInvalidOperation},      // RAC(-1)
+      {FN(ArgCh, -1e6), 0, 0, kInvalidOperation},   // LN of a sum that is 0 at best
       {FN(ArgTh, 0.5), std::atanh(0.5), kClose, 0},
       {FN(ArgTh, -0.5), std::atanh(-0.5), kClose, 0},
       {FN(ArgTh, 1), 0, 0, kDivisionByZero},
       {FN(ArgTh, 2), 0, 0, kInvalidOperation},
       {FN(ArgTh, -1), 0, 0, kInvalidOperation},
+      {FN(ArgTh, -2), 0, 0, kInvalidOperation},
+      {FN(ArgTh, 0), 0, 0, 0},
       {FN(Exp, 1), std::exp(1.0), kClose, 0},
       {FN(Exp, 89), 0, 0, kOverflow},
       {FN(Exp, -100), 0, 0, 0},  // below the smallest magnitude: 0, no fault
@@ -106,6 +111,29 @@ TEST_F(Functions, Library) {
       {FN(Th, 1), std::tanh(1.0), kClose, 0},
       {FN(Th, 0), 0, 0, 0},
       {FN(Sh, 100), 0, 0, kOverflow},
+      {FN(Sh, 0), 0, 0, 0},
+      {FN(Ch, -1), std::cosh(1.0), kClose, 0},
+      {FN(Ch, 0), 1, 0, 0},
+      {FN(Th, -1), std::tanh(-1.0), kClose, 0},
+      {FN(Th, 100), 0, 0, kOverflow},               // EXP(100) in the formula
+      {FN(Tan, -1), std::tan(-1.0), kClose, 0},
+      {FN(Tan, 0), 0, 0, 0},
+      {FN(Log, 0.001), -3, kClose, 0},
+      {FN(Log, -10), 0, 0, kInvalidOperation},
+      {FN(Log, 10), 1, 0, 0},
+      {FN(Ent, 0), 0, 0, 0},
+      {FN(Ent, 1e30), FromDouble(1e30).value.ToDouble(), 0, 0},  // already whole
+      {FN(Ent, -0.5), -1, 0, 0},
+      {FN(Frac, 0), 0, 0, 0},
+      {FN(Frac, -3), 0, 0, 0},
+      {FN(Abs, 0), 0, 0, 0},
+      {FN(Arrondi, -0.5), -1, 0, 0},
+      {FN(Arrondi, 0.49), 0, 0, 0},
+      {FN(Arrondi, -3e9), 0, 0, kInvalidOperation},
+      {FN(Rac, 0), 0, 0, 0},
+      {FN(ArcTan, 0), 0, 0, 0},
+      {FN(Exp, 0), 1, 0, 0},
+      {FN(Cos, 0), 1, 0, 0},
   };
   for (const Case& c : cases) Check(c);
 }
@@ -133,6 +161,18 @@ TEST_F(Functions, Power) {
       {POW(-2, 0.5), 0, 0, kInvalidOperation},
       {POW(-2, 100), 0, 0, kInvalidOperation},
       {POW(0, 0.5), 0, 0, kInvalidOperation},
+      {POW(-2, -3), -0.125, 0, 0},
+      {POW(-2, 99), -0x1p99, 0, 0},
+      {POW(-2, -99), -0x1p-99, 0, 0},
+      {POW(0, 3), 0, 0, 0},
+      {POW(0, 99), 0, 0, 0},
+      {POW(0, 100), 0, 0, kInvalidOperation},   // by logarithms: LN(0)
+      {POW(2, -100), 0x1p-100, 1e-40, 0},       // by logarithms
+      {POW(2, 99.5), std::pow(2.0, 99.5), 1e20, 0},  // 99.5 x LN(2) carries LN(2)'s rounding
+      {POW(9, 0.5), 3, kClose, 0},
+      {POW(1e38, 2), 0, 0, kOverflow},
+      {POW(1e-20, -2), 0, 0, kDivisionByZero},  // 1E-40 is below the format: 1 / 0
+      {POW(1.5, 1), 1.5, 0, 0},
   };
   for (const Case& c : cases) Check(c);
 }
