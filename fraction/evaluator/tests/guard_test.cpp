@@ -2,6 +2,8 @@
 // pending, underflow is silent, TakeError reports and clears.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "fraction/evaluator/guard.h"
 #include "fraction/evaluator/tests/test_support.h"
 
@@ -96,6 +98,30 @@ TEST_F(Guard, OperandOrderAndResults) {
   EXPECT_EQ(GuardedSqrt(R(16)), R(4));
   EXPECT_EQ(GuardedBinary(R(6), R(3), BinaryOp::Multiply), R(18));
   EXPECT_EQ(GuardedUnary(R(0), UnaryOp::Cos), R(1));
+  EXPECT_EQ(pendingError, 0);
+}
+
+// The operation codes: 1 to 4 for the binary operations, 1 to 7 for the unary ones.
+TEST_F(Guard, OperationCodes) {
+  const double binary[] = {0, 8, 4, 12, 3};  // 6 op 2
+  for (uint8_t code = 1; code <= 4; ++code)
+    EXPECT_EQ(GuardedBinary(R(6), R(2), BinaryOp(code)), R(binary[code])) << int(code);
+  struct Case {
+    double x, expected;
+  } unary[] = {
+      {0, 0},                // unused
+      {1, std::atan(1.0)},   // 1 arc tangent
+      {1, std::cos(1.0)},    // 2 cosine
+      {1, std::sin(1.0)},    // 3 sine
+      {2, std::log(2.0)},    // 4 natural logarithm
+      {1, std::exp(1.0)},    // 5 exponential
+      {-3, 9},               // 6 square
+      {16, 4},               // 7 square root
+  };
+  for (uint8_t code = 1; code <= 7; ++code)
+    EXPECT_NEAR(GuardedUnary(R(unary[code].x), UnaryOp(code)).ToDouble(), unary[code].expected,
+                1e-11)
+        << int(code);
   EXPECT_EQ(pendingError, 0);
 }
 
