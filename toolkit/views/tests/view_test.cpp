@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/graph/graph.h"
 #include "platform/host/virtual_host.h"
 #include "platform/input/keyboard.h"
+#include "platform/input/mouse.h"
 #include "toolkit/system/memory.h"
 #include "toolkit/views/application.h"
 
@@ -243,6 +245,178 @@ TEST(ViewTest, DataRecordWalksChildrenInOrder) {
   EXPECT_EQ(record[0], 1);
   EXPECT_EQ(record[1], 9);
   dialog.Destroy(false);
+}
+
+}  // namespace
+}  // namespace tk
+
+namespace tk {
+namespace {
+
+// Views over a running application: graphics on a 640 x 480 screen, the mouse present.
+class ViewOnScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host::Install(&clock);
+    input::mouse().SetPresent(true);
+    app = std::make_unique<Application>(9);
+  }
+  void TearDown() override {
+    app->Destroy(false);
+    app.reset();
+    host::Install(nullptr);
+  }
+  host::VirtualHost clock;
+  std::unique_ptr<Application> app;
+};
+
+TEST_F(ViewOnScreenTest, PaintingIsClippedToTheViewWithTheDrawingStateReset) {
+  auto* parent = new View(20, 30, 300, 200);
+  auto* child = new View(5, 10, 100, 50);  // on the screen at (25, 40)
+  parent->AppendChildren(child);
+  app->AppendChildren(parent);
+  // Whatever the state painting finds, it starts from the same one.
+  graph::SetFillStyle(graph::kEmptyFill, 3);
+  graph::SetLineStyle(graph::kDottedLine, 0, graph::kThickWidth);
+  graph::SetTextJustify(graph::kRightText, graph::kBottomText);
+  graph::SetTextStyle(0, 1, 3);
+  graph::SetViewPort(0, 0, 10, 10, false);
+  graph::SetColor(14);
+  {
+    PaintScope paint(child);
+    graph::ViewPort vp = graph::GetViewPort();
+    EXPECT_EQ(vp.x1, 25);
+    EXPECT_EQ(vp.y1, 40);
+    EXPECT_EQ(vp.x2, 124);
+    EXPECT_EQ(vp.y2, 89);
+    EXPECT_TRUE(vp.clip);
+    EXPECT_EQ(graph::GetColor(), 14);  // the drawing colour is left as it was
+    graph::Bar(-50, -50, 500, 500);
+    graph::Line(0, 0, 99, 0);
+    graph::OutTextXY(0, 10, "\xDB");  // a full block: the 8 x 8 cell below and right of (0, 10)
+    // The state is reset at the end too, whatever the painting left.
+    graph::SetFillStyle(graph::kSolidFill, 5);
+  }
+  graph::ViewPort vp = graph::GetViewPort();
+  EXPECT_EQ(vp.x1, 0);
+  EXPECT_EQ(vp.y2, 479);
+  EXPECT_TRUE(vp.clip);
+  EXPECT_EQ(inputState().hidingCount, 0);
+  int grey = 0, yellow = 0, outside = 0;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) {
+      int c = graph::GetPixel(x, y);
+      bool in = x >= 25 && x <= 124 && y >= 40 && y <= 89;
+      if (!in) outside += c != 0;
+      else if (c == 7) ++grey;
+      else if (c == 14) ++yellow;
+    }
+  EXPECT_EQ(outside, 0);
+  EXPECT_EQ(yellow, 100 + 64);  // one solid thin line and one 8 x 8 glyph
+  EXPECT_EQ(grey, 100 * 50 - 100 - 64);
+  for (int x = 25; x < 33; ++x) {
+    EXPECT_EQ(graph::GetPixel(x, 50), 14) << x;
+    EXPECT_EQ(graph::GetPixel(x, 49), 7) << x;
+  }
+  graph::Bar(0, 0, 0, 0);
+  EXPECT_EQ(graph::GetPixel(0, 0), 7);  // solid light grey again after the painting
+}
+
+TEST_F(ViewOnScreenTest, PointerIsHiddenOverTheViewWithAMarginInsideTheScreen) {
+  struct Case {
+    int x, y, w, h;
+    int left, top, right, bottom;
+  } cases[] = {
+      {100, 100, 50, 20, 84, 84, 166, 136},
+      {5, 3, 10, 10, 0, 0, 31, 29},
+      {600, 460, 100, 50, 584, 444, 639, 479},
+  };
+  for (const auto& c : cases) {
+    View v(c.x, c.y, c.w, c.h);
+    v.BeginPaint();
+    EXPECT_EQ(inputState().hidingCount, 1);
+    EXPECT_EQ(inputState().hideLeft, c.left) << c.x << "," << c.y;
+    EXPECT_EQ(inputState().hideTop, c.top) << c.x << "," << c.y;
+    EXPECT_EQ(inputState().hideRight, c.right) << c.x << "," << c.y;
+    EXPECT_EQ(inputState().hideBottom, c.bottom) << c.x << "," << c.y;
+    v.EndPaint();
+    EXPECT_EQ(inputState().hidingCount, 0);
+  }
+  // Painted inside another view's bracket, a view widens the hidden area.
+  View outer(100, 100, 50, 20);
+  View inner(300, 10, 10, 10);
+  input::mouse().HostMove(305, 15);  // over the inner view only
+  outer.BeginPaint();
+  EXPECT_TRUE(input::mouse().Visible());
+  inner.BeginPaint();
+  EXPECT_FALSE(input::mouse().Visible());
+  EXPECT_EQ(inputState().hideLeft, 84);
+  EXPECT_EQ(inputState().hideTop, 0);
+  EXPECT_EQ(inputState().hideRight, 326);
+  EXPECT_EQ(inputState().hideBottom, 136);
+  inner.EndPaint();
+  EXPECT_FALSE(input::mouse().Visible());  // until the outer painting ends
+  outer.EndPaint();
+  EXPECT_TRUE(input::mouse().Visible());
+}
+
+// A view that notes when its face is painted.
+class Painted : public View {
+ public:
+  Painted(std::vector<std::string>* log, std::string name) : View(0, 0, 10, 10), log_(log),
+                                                              name_(std::move(name)) {}
+  void PaintFace() override { log_->push_back(name_); }
+
+ private:
+  std::vector<std::string>* log_;
+  std::string name_;
+};
+
+TEST_F(ViewOnScreenTest, DisplayPaintsAnUndrawnFaceAndRepaintsEveryChild) {
+  std::vector<std::string> log;
+  auto* parent = new Painted(&log, "parent");
+  auto* a = new Painted(&log, "a");
+  auto* b = new Painted(&log, "b");
+  parent->AppendChildren(a);
+  parent->AppendChildren(b);
+  a->AppendChildren(new Painted(&log, "a1"));
+  app->AppendChildren(parent);
+  parent->Display();
+  EXPECT_EQ(log, (std::vector<std::string>{"parent", "a", "a1", "b"}));
+  EXPECT_TRUE(parent->Has(Drawn) && a->Has(Drawn) && b->Has(Drawn));
+  log.clear();
+  parent->Display();  // drawn already: only the children are painted again
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "a1", "b"}));
+}
+
+TEST_F(ViewOnScreenTest, PointerTakesTheShapeOfTheViewUnderIt) {
+  auto* panel = new View(100, 100, 200, 200);
+  auto* button = new View(10, 10, 50, 20);  // on the screen at (110, 110)
+  panel->cursorShape = &GrabCursor;
+  button->cursorShape = &HandCursor;
+  panel->AppendChildren(button);
+  app->AppendChildren(panel);
+  panel->flags |= Drawn;
+  button->flags |= Drawn;
+  auto moveTo = [&](int x, int y) {
+    Event e;
+    e.kind = MouseMove;
+    e.mouse.x = int16_t(x), e.mouse.y = int16_t(y);
+    app->OnEvent(e);
+  };
+  moveTo(120, 115);
+  EXPECT_EQ(inputState().currentShape, &HandCursor);
+  EXPECT_EQ(cursorOwner, button);
+  moveTo(200, 200);  // off the button, still over the panel
+  EXPECT_FALSE(button->mouseInside);
+  EXPECT_EQ(cursorOwner, panel);
+  EXPECT_EQ(inputState().currentShape, &GrabCursor);
+  moveTo(120, 115);
+  button->Destroy(true);  // the pointer goes back to the owner's shape
+  EXPECT_EQ(inputState().currentShape, &GrabCursor);
+  EXPECT_EQ(cursorOwner, panel);
+  moveTo(5, 5);
+  EXPECT_EQ(inputState().currentShape, &ArrowCursor);
 }
 
 }  // namespace
