@@ -10,7 +10,13 @@ int TextReader::Open(std::string_view path) {
   int code = dos::Open(path, Access::Read, handle_);
   if (code != kOk) return code;
   utf8_ = ScanEncoding();
-  if (error_ == kOk) Rewind();
+  if (error_ == kOk) {
+    Rewind();
+    // A byte-order mark, as some editors write it, is not text.
+    if (utf8_ && Peek() == 0xEF && len_ - pos_ >= 3 && buf_[pos_ + 1] == 0xBB &&
+        buf_[pos_ + 2] == 0xBF)
+      pos_ += 3;
+  }
   return kOk;
 }
 

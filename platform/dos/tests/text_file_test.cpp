@@ -37,6 +37,8 @@ TEST(TextFileTest, LineEndsEncodingsAndLimits) {
       {"Ctrl-Z inside a line", "un\x1a" "deux", {"un"}, false},
       {"UTF-8", "élève\r\nà côté\n", {cp437::FromUtf8("élève"), cp437::FromUtf8("à côté")}, true},
       {"code page 437", e + "l" + e + "ve\n", {e + "l" + e + "ve"}, false},
+      {"UTF-8 byte-order mark", "\xef\xbb\xbf#\r\nélève\n", {"#", cp437::FromUtf8("élève")}, true},
+      {"byte-order mark alone", "\xef\xbb\xbf", {}, true},
       {"invalid UTF-8 is code page 437", "\xc3\xa9 \x82\n", {"\xc3\xa9 \x82"}, false},
       {"ASCII only", "plain\n", {"plain"}, false},
       {"long line", longLine + "\nnext\n", {std::string(255, 'x'), "next"}, false},
