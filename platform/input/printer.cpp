@@ -25,16 +25,18 @@ std::vector<std::string> Command() {
   return argv;
 }
 
+// A directory is "executable" to access() too: only a program file can print.
+bool IsProgram(const std::string& file) {
+  struct stat st{};
+  return stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(file.c_str(), X_OK) == 0;
+}
+
 bool Runnable(const std::string& program) {
-  if (program.find('/') != std::string::npos) return access(program.c_str(), X_OK) == 0;
+  if (program.find('/') != std::string::npos) return IsProgram(program);
   const char* path = std::getenv("PATH");
   std::istringstream dirs(path ? path : "/usr/bin:/bin");
-  for (std::string d; std::getline(dirs, d, ':');) {
-    std::string full = (d.empty() ? "." : d) + "/" + program;
-    struct stat st{};
-    if (stat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(full.c_str(), X_OK) == 0)
-      return true;
-  }
+  for (std::string d; std::getline(dirs, d, ':');)
+    if (IsProgram((d.empty() ? "." : d) + "/" + program)) return true;
   return false;
 }
 
