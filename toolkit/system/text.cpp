@@ -23,9 +23,13 @@ std::string UpperCase(std::string_view text) {
 }
 
 Str IntToText(int32_t value, int width) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%*ld", width, static_cast<long>(value));
-  return Str(buf);
+  char digits[16];
+  int n = std::snprintf(digits, sizeof digits, "%ld", static_cast<long>(value));
+  if (width > CountedString::kMaxCapacity) width = CountedString::kMaxCapacity;
+  Str text;
+  if (width > n) text.SetLength(size_t(width - n));
+  text.Append(std::string_view(digits, size_t(n)));
+  return text;
 }
 
 TextMeasure MeasureText(std::string_view text) {

@@ -40,9 +40,11 @@ TEST(TextTest, IntToText) {
   struct Case {
     int32_t value;
     int width;
-    const char* expected;
+    std::string expected;
   } cases[] = {{-5, 3, " -5"}, {42, 0, "42"}, {12345, 3, "12345"}, {0, 2, " 0"},
-               {-2147483647 - 1, 0, "-2147483648"}};
+               {-2147483647 - 1, 0, "-2147483648"}, {7, -3, "7"},
+               {12, 40, "                                      12"},
+               {-12, 300, std::string(252, ' ') + "-12"}};  // as wide as a text can be
   for (const auto& c : cases)
     EXPECT_EQ(IntToText(c.value, c.width).view(), c.expected) << c.value << "/" << c.width;
 }
