@@ -78,6 +78,12 @@ TEST(MemoryTest, HeapTexts) {
   DisposeText(empty);
   DisposeText(nullptr);
   EXPECT_EQ(BytesInUse(), before);
+  HeapText* room = NewEmptyText(20);  // capacity + 1 bytes, holding the empty text
+  ASSERT_NE(room, nullptr);
+  EXPECT_EQ(BytesInUse() - before, 21u);
+  EXPECT_EQ(TextOf(room), "");
+  FreeBlock(room, 21);
+  EXPECT_EQ(BytesInUse(), before);
 }
 
 TEST(MemoryTest, BudgetMakesAllocationReturnNone) {
