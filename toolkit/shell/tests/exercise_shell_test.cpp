@@ -161,6 +161,20 @@ TEST_F(ExerciseShellTest, IdentificationShowsTheNameAndStartsTheExercise) {
   EXPECT_EQ(ReadFile("ANNE.sco"), before);  // no point, nothing written
 }
 
+TEST_F(ExerciseShellTest, UnreadablePupilHeaderShowsNoNameAndTheExerciseStillStarts) {
+  WriteFile("ANNE.sco", "short");  // there, but without a header to read
+  Start({"ANNE"});
+  script.Then([&] {
+    EXPECT_EQ(app->exercisesStarted, 1);
+    EXPECT_EQ(app->shownName(), "  ");  // three empty texts and their blanks
+    EXPECT_TRUE(app->pupil.surname.empty());
+    EXPECT_EQ(CountColour(Black, 320, 456, 637, 477), 0);  // nothing written in the bar
+  });
+  script.Key(input::kAltX);
+  EXPECT_EQ(Run(), 2);
+  EXPECT_EQ(ReadFile("ANNE.sco"), "short");
+}
+
 TEST_F(ExerciseShellTest, NoCodeEndsTheRun) {
   Start();
   script.Key(input::kEscape);

@@ -11,6 +11,7 @@
 #include "toolkit/shell/pupil_code_list.h"
 #include "toolkit/shell/pupil_registration.h"
 #include "toolkit/shell/tests/shell_fixture.h"
+#include "toolkit/system/files.h"
 
 namespace tk {
 namespace {
@@ -315,6 +316,20 @@ TEST_F(RegistrationTest, KnownCodeAsksNothing) {
   MakeCodes({"ANNE"});
   Open();
   EXPECT_EQ(CheckRegistration("ANNE"), Registration::Known);
+}
+
+TEST_F(RegistrationTest, ScoreFileBesideTheProgramOnlyIsNotThisDirectorysPupil) {
+  // Results are read and written in the current directory only: a pupil whose file lies
+  // beside the program alone is offered registration here, so no run is lost.
+  fs::create_directory("prog");
+  WriteFile("prog/ANNE.sco", std::string(53, '\0'));
+  Open();
+  const Text<255> programDir = ProgramDir;
+  ProgramDir = (fs::current_path() / "prog/").string();
+  ExpectQuestion(question, "INSCRIPTION", false);
+  EXPECT_EQ(CheckRegistration("ANNE"), Registration::AskAgain);
+  ProgramDir = programDir;
+  EXPECT_EQ(Names(), std::vector<std::string>{"prog"});
 }
 
 TEST_F(RegistrationTest, NoBringsTheCodeDialogBackAndCancelEndsTheRun) {
