@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "platform/graph/graph.h"
 #include "platform/host/virtual_host.h"
 #include "platform/input/keyboard.h"
+#include "platform/platform.h"
 #include "toolkit/system/memory.h"
 
 namespace tk {
@@ -179,6 +182,26 @@ TEST_F(ApplicationTest, WithoutAScreenTheRunEndsAtOnce) {
   EXPECT_EQ(app.quits, 1);
   app.dialog->Destroy(true);
   app.Destroy(false);
+}
+
+}  // namespace
+}  // namespace tk
+
+namespace tk {
+namespace {
+
+// Runs last at the end of the program (registered before the application's own hook).
+void ReportGraphicsAtExit() { std::_Exit(graph::Active() ? 8 : 7); }
+
+TEST_F(ApplicationTest, AnEndOfTheProgramInGraphicsClosesThem) {
+  EXPECT_EXIT(
+      {
+        platform::AddExitHook(ReportGraphicsAtExit);
+        TestApp app(9);
+        if (!graph::Active()) std::_Exit(1);
+        platform::Exit(0);
+      },
+      ::testing::ExitedWithCode(7), "");
 }
 
 }  // namespace
