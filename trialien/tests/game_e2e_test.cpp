@@ -308,6 +308,31 @@ TEST(TrialienGame, OnTheSmallScreenTheCardsStayInTheWorkArea) {
   }
 }
 
+// The pupil code alone on the command line is not taken for the exercise: the selector
+// opens, and once a file is chosen the known pupil is identified without the code dialog.
+TEST(TrialienGame, KnownPupilAloneChoosesTheExerciseThenPlays) {
+  Game game({"PAUL"});
+  game.Give("PAUL.sco", kPaulHeader);
+  e2e::Dump selector = game.ShownAfter("");
+  const e2e::DumpView* list = selector.Find("FileList");
+  ASSERT_NE(list, nullptr);
+  int index = -1;
+  for (size_t i = 0; i < list->lines.size(); ++i)
+    if (list->lines[i].rfind("tables.fac", 0) == 0) index = int(i);
+  ASSERT_GE(index, 0);
+  std::string script;
+  for (int i = 0; i < index; ++i) script += "key Down\n";
+  script += "key Enter\nwait 5\n";
+  e2e::Dump shown = game.ShownAfter(script);
+  EXPECT_EQ(shown.Find("CodeDialog"), nullptr);
+  EXPECT_EQ(shown.Find("FileWindow"), nullptr);
+  EXPECT_EQ(shown.views[0].text, "MARTIN PAUL CE2");
+  Board board = BoardOf(shown);
+  ASSERT_EQ(board.cards.size(), 20u);
+  auto sheet = AnswerSheet("tables");
+  EXPECT_NE(sheet.find(board.cards[0]->text), sheet.end()) << board.cards[0]->text;
+}
+
 TEST(TrialienGame, NoExerciseChosenEndsBeforeThePupil) {
   Game game({});
   e2e::RunResult r = game.Play("key Esc\n");
