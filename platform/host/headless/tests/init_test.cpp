@@ -1,0 +1,49 @@
+// The platform's options are taken out of the command line; the rest is the program's.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/host/host.h"
+#include "platform/platform.h"
+#include "platform/text/cp437.h"
+
+namespace platform {
+namespace {
+
+int InitWith(std::vector<std::string> args) {
+  args.insert(args.begin(), "/usr/bin/prog");
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  return Init(int(argv.size()), argv.data(), "prog");
+}
+
+TEST(InitTest, PlatformOptionsAreTakenOutOfTheParameters) {
+  ASSERT_EQ(InitWith({"--headless", "élève", "--seed=42", "/EGA", "--scale=3"}), -1);
+  EXPECT_TRUE(options().headless);
+  ASSERT_TRUE(options().seed);
+  EXPECT_EQ(*options().seed, 42u);
+  EXPECT_EQ(options().scale, 3);
+  ASSERT_EQ(ParamCount(), 2);
+  EXPECT_EQ(ParamStr(0), "/usr/bin/prog");
+  EXPECT_EQ(ParamStr(1), "élève"_cp);  // the program sees code page 437
+  EXPECT_EQ(ParamStr(2), "/EGA");
+  EXPECT_EQ(ParamStr(3), "");
+  host::Install(nullptr);
+}
+
+TEST(InitTest, BadOptionsEndAtOnceWithCode2AndHelpWith0) {
+  struct Case {
+    std::string option;
+    int code;
+  } cases[] = {
+      {"--seed=x", 2},    {"--seed=4294967296", 2}, {"--seed=", 2}, {"--scale=0", 2},
+      {"--scale=17", 2},  {"--script=", 2},         {"--frobnicate", 2},
+      {"--script=/nonexistent/script.txt", 2},      {"--help", 0}, {"--version", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(InitWith({"--headless", c.option}), c.code) << c.option;
+  host::Install(nullptr);
+}
+
+}  // namespace
+}  // namespace platform
