@@ -123,6 +123,8 @@ void MouseReset() {
   s.mousePresent = input::mouse().Reset();
 }
 
+// A show or an end of hiding with nothing hidden is ignored: the 16-bit count would wrap
+// and keep the pointer hidden for good.
 void MouseShow() {
   InputState& s = inputState();
   if (!s.mousePresent || s.hidingCount == 0) return;

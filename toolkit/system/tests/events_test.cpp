@@ -258,6 +258,14 @@ TEST_F(EventsTest, HideAndShowNest) {
   EXPECT_FALSE(input::mouse().Visible());
   MouseShow();
   EXPECT_TRUE(input::mouse().Visible());
+  // One show or end too many changes nothing: the next hiding still ends with one show.
+  MouseShow();
+  MouseEndHide();
+  EXPECT_EQ(inputState().hidingCount, 0);
+  MouseHide();
+  EXPECT_FALSE(input::mouse().Visible());
+  MouseShow();
+  EXPECT_TRUE(input::mouse().Visible());
 }
 
 TEST_F(EventsTest, SettingTheShownShapeAgainMakesNoDriverCall) {
