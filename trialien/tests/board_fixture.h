@@ -17,6 +17,16 @@ namespace trialien::testing {
 using tk::fixture::Frame;
 using tk::fixture::StepHost;
 
+// The text of an exercise file of `records` records: "{#i", "Li", "Ri".
+inline std::string Records(int records) {
+  std::string text;
+  for (int i = 1; i <= records; ++i) {
+    std::string n = std::to_string(i);
+    text += "{#" + n + "\nL" + n + "\nR" + n + "\n";
+  }
+  return text;
+}
+
 // Installs the stepping host for the life of a test and starts every test from the same
 // input state, generator and tool.
 class HostedTest : public ::testing::Test {

@@ -12,24 +12,17 @@
 #include "platform/text/cp437.h"
 #include "tests/support/e2e.h"
 #include "toolkit/system/random.h"
+#include "trialien/tests/board_fixture.h"
 
 namespace trialien {
 namespace {
+
+using testing::Records;
 
 std::vector<std::string> Lines(tk::StringList& list) {
   std::vector<std::string> out;
   for (int i = 1; i <= list.Count(); ++i) out.push_back(list.GetText(i).str());
   return out;
-}
-
-// A pool of `records` records: "{#i", "Li", "Ri".
-std::string Records(int records) {
-  std::string text;
-  for (int i = 1; i <= records; ++i) {
-    std::string n = std::to_string(i);
-    text += "{#" + n + "\nL" + n + "\nR" + n + "\n";
-  }
-  return text;
 }
 
 // A pool in memory, as ReadPool leaves it.

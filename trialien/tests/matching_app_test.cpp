@@ -23,18 +23,10 @@ namespace {
 
 using testing::Frame;
 using testing::HostedTest;
+using testing::Records;
 
 // A code that names no score file in the directory the tests run in: the shell asks for it.
 const std::string kUnknownCode = "ZQXWV";
-
-std::string Records(int records) {
-  std::string text;
-  for (int i = 1; i <= records; ++i) {
-    std::string n = std::to_string(i);
-    text += "{#" + n + "\nL" + n + "\nR" + n + "\n";
-  }
-  return text;
-}
 
 // Every view of the tree below `v`, in tree order.
 void Collect(tk::View* v, std::vector<tk::View*>& out) {
