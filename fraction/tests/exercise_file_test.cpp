@@ -151,9 +151,10 @@ TEST_F(ExerciseFileTest, ExercisesBeyondTheTwentiethAreIgnored) {
 TEST_F(ExerciseFileTest, LongLinesAreCutAndOldPcFilesRead) {
   std::string longText(300, 'x');
   // Code page 437 bytes (not UTF-8): taken as they are.
-  LoadResult r = Load({"F=a.pcx", "Q=" + longText, "Q=d\x82j\x85"});
+  const std::string oldPc("déjà"_cp);
+  LoadResult r = Load({"F=a.pcx", "Q=" + longText, "Q=" + oldPc});
   ASSERT_EQ(r.count, 1);
-  EXPECT_EQ(Questions(0), (std::vector<std::string>{std::string(253, 'x'), "d\x82j\x85"}));
+  EXPECT_EQ(Questions(0), (std::vector<std::string>{std::string(253, 'x'), oldPc}));
 }
 
 TEST_F(ExerciseFileTest, AMissingFileOrAFileWithoutExerciseCannotBeUsed) {
