@@ -16,6 +16,8 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/support/screen.h"
+
 extern char** environ;
 
 namespace e2e {
@@ -125,10 +127,7 @@ RunResult RunScript(const std::string& program, const std::string& script, const
 }
 
 int Image::Count(uint8_t c, int x1, int y1, int x2, int y2) const {
-  int n = 0;
-  for (int y = y1; y <= y2; ++y)
-    for (int x = x1; x <= x2; ++x) n += At(x, y) == c;
-  return n;
+  return test_support::CountColour(pixels.data(), width, c, x1, y1, x2, y2);
 }
 
 bool ReadPng(const fs::path& file, Image& image) {
