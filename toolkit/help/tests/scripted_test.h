@@ -15,64 +15,29 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/virtual_host.h"
 #include "platform/input/keyboard.h"
 #include "platform/input/keys.h"
 #include "platform/input/mouse.h"
 #include "platform/video/adapter.h"
+#include "tests/support/screen.h"
+#include "tests/support/step_host.h"
 #include "toolkit/views/application.h"
 
 namespace tk::testing {
 
 namespace fs = std::filesystem;
 
-class ScriptHost : public host::VirtualHost {
+// Plays the pupil's part. Every step, a check included, comes at an input point of its
+// own once the program has taken all the input given before; the program must end by
+// itself after the last step.
+class ScriptHost : public test_support::StepPlayer {
  public:
+  ScriptHost() : StepPlayer(Mode::kScript) {}
   // A step runs when the program next asks for input; checks look at the screen then.
-  void Then(std::function<void()> step) { steps_.push_back(std::move(step)); }
-  void Key(uint16_t code) {
-    Then([code] { input::keyboard().PushCode(code); });
+  ScriptHost& Then(std::function<void()> step) {
+    Do(std::move(step));
+    return *this;
   }
-  void Type(std::string_view cp437Text) {
-    for (unsigned char c : cp437Text) Key(c);
-  }
-  // Move, press, release, a while after any earlier click (so no double click). The
-  // place is asked for when the click comes.
-  void Click(std::function<Point()> where) {
-    Then([this, where] {
-      Advance(10);
-      Point p = where();
-      input::mouse().HostMove(p.x, p.y);
-    });
-    Then([] { input::mouse().HostButtons(1); });
-    Then([] { input::mouse().HostButtons(0); });
-  }
-
-  bool Finished() const { return next_ == steps_.size(); }
-
-  void AtInputPoint() override {
-    if (!Taken()) return;
-    if (next_ < steps_.size()) {
-      steps_[next_++]();
-      return;
-    }
-    // The program waits for input the test does not give: close what is open.
-    if (++starved_ > 1000) {
-      ADD_FAILURE() << "the program waits for input after the last step";
-      input::keyboard().PushCode(input::kEscape);
-      starved_ = 0;
-    }
-  }
-
- private:
-  static bool Taken() {
-    return input::keyboard().empty() &&
-           (input::mouse().queriesSinceChange() > 0 || !input::mouse().present());
-  }
-
-  std::vector<std::function<void()>> steps_;
-  size_t next_ = 0;
-  int starved_ = 0;
 };
 
 // What a view shows, with its place on the screen.
@@ -115,17 +80,11 @@ inline void ClickButton(ScriptHost& script, std::string caption) {
 }
 
 // The frame as colour indices.
-inline std::vector<uint8_t> Frame() {
-  const video::Adapter& a = video::adapter();
-  return std::vector<uint8_t>(a.pixels(), a.pixels() + size_t(a.width()) * a.height());
-}
+inline std::vector<uint8_t> Frame() { return test_support::Snapshot::Grab().pixels; }
 
 // Pixels of colour c in the rectangle [x1, x2] x [y1, y2] of the screen.
 inline int CountColour(uint8_t c, int x1, int y1, int x2, int y2) {
-  int n = 0;
-  for (int y = y1; y <= y2; ++y)
-    for (int x = x1; x <= x2; ++x) n += video::adapter().Pixel(x, y) == c;
-  return n;
+  return test_support::CountOnScreen(c, x1, y1, x2, y2);
 }
 
 // Rows of text drawn as labels (black on light grey, 8 x 12 pixels a character) from the
@@ -191,8 +150,11 @@ class InTempDir : public ::testing::Test {
   fs::path before_, dir_;
 };
 
-// The scripted host and an application on it.
-class ScriptedTest : public InTempDir {
+// The scripted host installed for each test, in a fresh current directory, with an
+// application of type App on it once the test starts it; at the end every step must have
+// been asked for.
+template <class App>
+class OnScriptHost : public InTempDir {
  protected:
   void SetUp() override {
     InTempDir::SetUp();
@@ -208,14 +170,18 @@ class ScriptedTest : public InTempDir {
     InTempDir::TearDown();
   }
 
+  ScriptHost script;
+  std::optional<App> app;
+};
+
+// The scripted host and an application on it.
+class ScriptedTest : public OnScriptHost<Application> {
+ protected:
   // Application(9) (640 x 480) unless told otherwise.
   void Start(int driver = 9) {
     app.emplace(driver);
     ASSERT_TRUE(app->StatusOk());
   }
-
-  ScriptHost script;
-  std::optional<Application> app;
 };
 
 }  // namespace tk::testing

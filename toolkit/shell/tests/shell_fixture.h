@@ -36,22 +36,12 @@ class TestShell : public ExerciseShell {
   int exercisesStarted = 0;
 };
 
-class ShellTest : public InTempDir {
+class ShellTest : public OnScriptHost<TestShell> {
  protected:
-  void SetUp() override {
-    InTempDir::SetUp();
-    host::Install(&script);
-    input::keyboard().Clear();
-    inputState().pending = Event{};
-  }
   void TearDown() override {
-    EXPECT_TRUE(script.Finished()) << "steps left over: the program did not ask for them";
-    if (app) app->Destroy(false);
-    app.reset();
-    host::Install(nullptr);
+    OnScriptHost::TearDown();
     SetFlavour(Flavour::Trialien);
     platform::SetParams({"shell_tests"});
-    InTempDir::TearDown();
   }
 
   // The shell of that flavour, with those parameters after the program's path.
@@ -90,9 +80,6 @@ class ShellTest : public InTempDir {
     });
     script.Key(yes ? input::kEnter : input::kEscape);
   }
-
-  ScriptHost script;
-  std::optional<TestShell> app;
 };
 
 }  // namespace tk::testing
