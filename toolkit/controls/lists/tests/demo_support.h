@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/graph/graph.h"
 #include "platform/platform.h"
 #include "platform/text/cp437.h"
+#include "toolkit/controls/tests/backdrop.h"
 #include "toolkit/system/flavour.h"
 #include "toolkit/views/application.h"
 
@@ -21,18 +21,6 @@ inline void Say(const std::string& name, const std::string& cp437Value) {
 }
 
 inline std::string Param(int i) { return platform::ParamStr(i); }
-
-inline uint8_t BackdropColour(int x, int y) { return uint8_t(((x * 7 + y * 3) / 5) % 16); }
-
-class Backdrop : public tk::View {
- public:
-  Backdrop(int w, int h) : View(0, 0, w, h) {}
-  void PaintFace() override {
-    tk::PaintScope paint(this);
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x) graph::PutPixel(x, y, BackdropColour(x, y));
-  }
-};
 
 // Parameter 1 is the flavour (trialien or fraction); "/EGA" anywhere asks for 640 x 350.
 // `start` runs once the application's loop runs, over the backdrop; `handle`, when given,
@@ -48,7 +36,7 @@ class DemoApp : public tk::Application {
   void OnEvent(tk::Event& e) override {
     if (e.IsCommand(StartCommand)) {
       e.Consume();
-      tk::InsertView(new Backdrop(width, height));
+      tk::InsertView(new tk::fixture::Backdrop);
       start_(*this);
       Say("done", "1");
       return;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/support/e2e.h"
+#include "toolkit/controls/tests/backdrop.h"
 
 namespace demo_e2e {
 
@@ -32,7 +33,7 @@ inline Demo RunDemo(const std::string& program, const e2e::TempDir& dir,
 }
 
 // The demos paint every pixel in a colour of its position before they open anything.
-inline uint8_t BackdropAt(int x, int y) { return uint8_t(((x * 7 + y * 3) / 5) % 16); }
+inline uint8_t BackdropAt(int x, int y) { return tk::fixture::BackdropColour(x, y); }
 
 // Pixels outside (l, t)-(r, b) that are not the backdrop.
 inline int WrongOutside(const e2e::Image& img, int l, int t, int r, int b) {
