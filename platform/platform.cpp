@@ -37,14 +37,15 @@ std::string ExecutablePath() {
   return std::string(buf, size_t(n));
 }
 
-uint32_t TimeOfDayHundredths() {
+uint32_t LocalMsSinceMidnight() {
   timespec ts{};
   clock_gettime(CLOCK_REALTIME, &ts);
   std::tm local{};
   time_t secs = ts.tv_sec;
   localtime_r(&secs, &local);
-  return uint32_t((local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) * 100 +
-                  ts.tv_nsec / 10000000);
+  int sec = local.tm_sec < 59 ? local.tm_sec : 59;
+  return uint32_t((local.tm_hour * 3600 + local.tm_min * 60 + sec) * 1000 +
+                  ts.tv_nsec / 1000000);
 }
 
 namespace {

@@ -34,8 +34,10 @@ void SetParams(std::vector<std::string> params);
 // Full path of the running executable (UTF-8, as the system gives it).
 std::string ExecutablePath();
 
+// Local time of day in milliseconds since midnight (a leap second stays in the day).
+uint32_t LocalMsSinceMidnight();
 // Hundredths of a second since midnight, local time (seed of the random generator).
-uint32_t TimeOfDayHundredths();
+inline uint32_t TimeOfDayHundredths() { return LocalMsSinceMidnight() / 10; }
 
 // Functions run at any end of the program, last registered first (closing the window,
 // restoring the terminal). Exit runs them and ends the process with the code.

@@ -11,6 +11,7 @@
 #include "platform/host/hosts.h"
 #include "platform/input/keyboard.h"
 #include "platform/input/keys.h"
+#include "platform/platform.h"
 #include "platform/input/mouse.h"
 #include "platform/text/cp437.h"
 #include "platform/video/adapter.h"
@@ -56,16 +57,7 @@ uint32_t MsToNextTick(uint32_t ms) {
   return uint32_t(std::max<uint64_t>(1, at - ms));
 }
 
-uint32_t LocalMsSinceMidnight() {
-  timespec ts{};
-  clock_gettime(CLOCK_REALTIME, &ts);
-  std::tm local{};
-  time_t secs = ts.tv_sec;
-  localtime_r(&secs, &local);
-  int sec = std::min(local.tm_sec, 59);  // a leap second stays in the day
-  return uint32_t((local.tm_hour * 3600 + local.tm_min * 60 + sec) * 1000 +
-                  ts.tv_nsec / 1000000);
-}
+uint32_t LocalMsSinceMidnight() { return platform::LocalMsSinceMidnight(); }
 
 int FitScale(int width, int height) {
   return std::max(1, std::min(width / kUnitWidth, height / kUnitHeight));
