@@ -11,8 +11,8 @@
 #include "platform/host/hosts.h"
 #include "platform/input/keyboard.h"
 #include "platform/input/keys.h"
-#include "platform/platform.h"
 #include "platform/input/mouse.h"
+#include "platform/platform.h"
 #include "platform/text/cp437.h"
 #include "platform/video/adapter.h"
 
