@@ -394,6 +394,19 @@ TEST(MatchingExercises, EachFileHasTheHelpFileTheProgramOpens) {
   }
 }
 
+TEST(MatchingExercises, TheHelpGivesTheLinksNoColour) {
+  // Links are drawn in colour 14 with XOR, so no colour word describes them: on the red
+  // board (12) they show green, on a white card blue, on a yellow card black.
+  for (const fs::path& path : SourceFiles(".fac")) {
+    const std::string help = path.stem().string().substr(0, 8) + ".hlp";
+    for (const std::string& line : ShippedLines(kSourceDir / help)) {
+      if (line.find("trait") == std::string::npos) continue;
+      for (std::string_view colour : {"jaune"_cp, "vert"_cp, "bleu"_cp, "rouge"_cp, "noir"_cp})
+        EXPECT_EQ(line.find(colour), std::string::npos) << help << ": " << cp437::ToUtf8(line);
+    }
+  }
+}
+
 TEST(HelpFiles, EveryPageFitsTheHelpWindowAndTheFileEndsWithAHashLine) {
   const std::vector<fs::path> files = SourceFiles(".hlp");
   EXPECT_GE(files.size(), SourceFiles(".fac").size() + 1);
