@@ -9,14 +9,9 @@
 namespace {
 
 using shell_e2e::ClickOn;
-using shell_e2e::PupilFile;
 using shell_e2e::Scenario;
 
-Scenario Anne() {
-  Scenario s("fraction", {"ANNE"});
-  s.Give("ANNE.sco", PupilFile("Dupont", "Jean", "CE1"));
-  return s;
-}
+Scenario Anne() { return shell_e2e::KnownPupilAnne("fraction"); }
 
 TEST(FractionShellEndToEnd, HelpOpensTheProgramsHelpFile) {
   Scenario s = Anne();

@@ -15,7 +15,6 @@
 namespace {
 
 using shell_e2e::ClickOn;
-using shell_e2e::PupilFile;
 using shell_e2e::Scenario;
 
 // Day/month/year of the program file's time stamp, without leading zeros.
@@ -29,11 +28,7 @@ std::string ProgramDate() {
          std::to_string(local.tm_year + 1900);
 }
 
-Scenario Anne() {
-  Scenario s("trialien", {"ANNE"});
-  s.Give("ANNE.sco", PupilFile("Dupont", "Jean", "CE1"));
-  return s;
-}
+Scenario Anne() { return shell_e2e::KnownPupilAnne("trialien"); }
 
 TEST(TrialienShellEndToEnd, AboutBoxTellsTheProgramVersionAndDate) {
   Scenario s = Anne();

@@ -118,4 +118,11 @@ inline std::string PupilFile(const std::string& surname, const std::string& firs
   return bytes;
 }
 
+// The program started for a known pupil, ANNE (Jean Dupont, CE1).
+inline Scenario KnownPupilAnne(const std::string& program) {
+  Scenario s(program, {"ANNE"});
+  s.Give("ANNE.sco", PupilFile("Dupont", "Jean", "CE1"));
+  return s;
+}
+
 }  // namespace shell_e2e
