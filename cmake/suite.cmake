@@ -21,3 +21,21 @@ function(suite_add_parts)
     endif()
   endforeach()
 endfunction()
+
+# suite_program(NAME SOURCES... E2E_TESTS tests...): an exercise program of the suite, built
+# from main.cpp on its NAME_core library, beside its data in the bin folder; and its
+# end-to-end tests (with the pupil scenarios shared by both programs) as NAME_tests.
+function(suite_program name)
+  cmake_parse_arguments(P "" "" "E2E_TESTS" ${ARGN})
+  add_executable(${name} main.cpp)
+  target_link_libraries(${name} PRIVATE ${name}_core toolkit platform_hosts)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SUITE_BIN_DIR})
+  if(SUITE_TESTS)
+    suite_test(${name}_tests
+               SOURCES ${P_E2E_TESTS} ${PROJECT_SOURCE_DIR}/toolkit/shell/tests/pupil_e2e_test.cpp
+               LIBS e2e_support)
+    target_compile_definitions(${name}_tests PRIVATE SHELL_PROGRAM="${name}")
+    # The runs use the bundled content beside the program.
+    add_dependencies(${name}_tests ${name} bundled_content)
+  endif()
+endfunction()
