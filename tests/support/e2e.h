@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_dir.h"
+
 namespace e2e {
 
 namespace fs = std::filesystem;
@@ -16,14 +18,14 @@ namespace fs = std::filesystem;
 // A fresh directory, removed at the end of the test.
 class TempDir {
  public:
-  TempDir();
-  ~TempDir();
+  TempDir() : dir_(), path_(dir_.path()) {}
   const fs::path& path() const { return path_; }
   fs::path operator/(const std::string& name) const { return path_ / name; }
-  void Write(const std::string& name, const std::string& bytes) const;
-  std::string Read(const std::string& name) const;
+  void Write(const std::string& name, const std::string& bytes) const { dir_.Write(name, bytes); }
+  std::string Read(const std::string& name) const { return dir_.Read(name); }
 
  private:
+  test_support::TempDir dir_;
   fs::path path_;
 };
 

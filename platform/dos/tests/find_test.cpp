@@ -7,14 +7,14 @@
 
 #include "platform/dos/errors.h"
 #include "platform/dos/file_time.h"
-#include "platform/dos/tests/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "platform/text/cp437.h"
 
 namespace dos {
 namespace {
 
-using testing_files::InDirectory;
-using testing_files::TempDir;
+using test_support::InDirectory;
+using test_support::TempDir;
 
 std::vector<std::string> Names(const std::string& pattern, uint8_t attr, int* first = nullptr) {
   std::vector<std::string> names;

@@ -8,12 +8,12 @@
 #include "platform/dos/errors.h"
 #include "platform/dos/file_time.h"
 #include "platform/dos/find.h"
-#include "platform/dos/tests/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace dos {
 namespace {
 
-using testing_files::TempDir;
+using test_support::TempDir;
 
 std::string ReadAll(Handle h, uint32_t max = 4096) {
   std::string out(max, '\0');

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "platform/dos/errors.h"
-#include "platform/dos/tests/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "platform/text/cp437.h"
 
 namespace dos {
 namespace {
 
-using testing_files::TempDir;
+using test_support::TempDir;
 using Lines = std::vector<std::string>;
 
 TEST(TextFileTest, LineEndsEncodingsAndLimits) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/tests/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "platform/text/cp437.h"
 #include "toolkit/storage/dos_stream.h"
 #include "toolkit/storage/tests/budget.h"
@@ -15,7 +15,7 @@
 namespace tk {
 namespace {
 
-using testing_files::TempDir;
+using test_support::TempDir;
 
 std::string Digits(size_t n) {
   std::string s;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/dos/find.h"
-#include "platform/dos/tests/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "platform/text/cp437.h"
 #include "toolkit/storage/tests/budget.h"
 #include "toolkit/system/memory.h"
@@ -15,8 +15,8 @@
 namespace tk {
 namespace {
 
-using testing_files::InDirectory;
-using testing_files::TempDir;
+using test_support::InDirectory;
+using test_support::TempDir;
 using Names = std::vector<std::string>;
 
 Names NamesOf(const DirList& list) {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/dos/tests/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "platform/text/cp437.h"
 #include "toolkit/storage/dos_stream.h"
 #include "toolkit/storage/tests/budget.h"
@@ -13,7 +13,7 @@
 namespace tk {
 namespace {
 
-using testing_files::TempDir;
+using test_support::TempDir;
 
 TEST(StreamTest, TheFirstErrorStays) {
   MemoryStream s;

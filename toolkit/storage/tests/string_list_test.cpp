@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/tests/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "platform/text/cp437.h"
 #include "toolkit/storage/tests/budget.h"
 #include "toolkit/system/memory.h"
@@ -13,7 +13,7 @@
 namespace tk {
 namespace {
 
-using testing_files::TempDir;
+using test_support::TempDir;
 
 std::vector<std::string> LinesOf(const StringList& list) {
   std::vector<std::string> out;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/tests/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "platform/text/cp437.h"
 #include "platform/xms/xms.h"
 #include "toolkit/storage/buf_stream.h"
@@ -15,7 +15,7 @@
 namespace tk {
 namespace {
 
-using testing_files::TempDir;
+using test_support::TempDir;
 
 std::string Pattern(size_t n) {
   std::string s;

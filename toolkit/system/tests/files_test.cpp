@@ -5,14 +5,14 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/dos/tests/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "platform/text/cp437.h"
 
 namespace tk {
 namespace {
 
-using testing_files::InDirectory;
-using testing_files::TempDir;
+using test_support::InDirectory;
+using test_support::TempDir;
 
 TEST(FilesTest, FileExistsWhenItCanBeWritten) {
   TempDir tmp;

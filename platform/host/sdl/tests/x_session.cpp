@@ -31,16 +31,6 @@ void WriteFile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-TempDir::TempDir() {
-  char name[] = "/tmp/x-session-XXXXXX";
-  if (mkdtemp(name)) path_ = name;
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-}
-
 namespace {
 
 std::vector<std::string> Environment(const std::vector<std::string>& changes) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_dir.h"
+
 namespace xsession {
 
 using Clock = std::chrono::steady_clock;
@@ -24,19 +26,7 @@ std::vector<std::string> MissingPackages(bool pictures);
 // Why there can be no session here, naming the packages to install; empty when there can.
 std::string WhyNoSession(bool pictures);
 
-// A fresh directory under /tmp, removed with what it holds by the destructor.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
+using TempDir = test_support::TempDir;
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
 

@@ -1,4 +1,4 @@
-// A temporary directory for file tests, removed with everything in it at the end.
+// A temporary directory for tests, removed with everything in it at the end.
 #pragma once
 
 #include <stdlib.h>
@@ -10,7 +10,7 @@
 #include <iterator>
 #include <string>
 
-namespace testing_files {
+namespace test_support {
 
 class TempDir {
  public:
@@ -63,4 +63,4 @@ class InDirectory {
   std::filesystem::path saved_;
 };
 
-}  // namespace testing_files
+}  // namespace test_support
