@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Configures and builds the suite in build/ (programs and data files in build/bin).
+#   scripts/build.sh [test|package]   the word is passed to scripts/setup.sh
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
-"$top/scripts/setup.sh"
+"$top/scripts/setup.sh" "$@"
 gen=()
 command -v ninja >/dev/null && gen=(-G Ninja)
 if [ ! -f "$top/build/CMakeCache.txt" ]; then

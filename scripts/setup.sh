@@ -1,15 +1,31 @@
 #!/usr/bin/env bash
-# Installs what the suite needs to build and test on Debian 12: as root with apt-get,
-# otherwise it says which packages to install.
+# Installs what the suite needs on Debian 12: as root with apt-get, otherwise it says which
+# packages to install.
+#   scripts/setup.sh            what building and running the programs needs
+#   scripts/setup.sh test       also what the tests need (window, fuzzing, network folder,
+#                               browser, package checks)
+#   scripts/setup.sh package    what building the Debian package needs
 set -euo pipefail
 
-packages=(
-  g++ cmake ninja-build pkg-config gzip
-  libsdl2-dev libpng-dev
-  console-setup-linux
-  libgtest-dev
-  xvfb xdotool x11-apps
-)
+build=(g++ cmake ninja-build pkg-config gzip libsdl2-dev libpng-dev console-setup-linux)
+# A real window under a virtual X server, driven and captured.
+window=(xvfb xdotool x11-apps)
+# Fuzzing and sanitizers (clang's libFuzzer and runtimes; llvm for symbolised reports).
+fuzz=(clang libclang-rt-14-dev llvm)
+# A real network folder: sshfs over a local sshd.
+share=(openssh-server sshfs fuse3)
+# The teacher's report opened in a real browser.
+report=(chromium)
+# The Debian package and its checks.
+package=(dpkg-dev fakeroot lintian desktop-file-utils appstream)
+
+packages=("${build[@]}")
+case "${1:-}" in
+  "") ;;
+  test) packages+=(libgtest-dev "${window[@]}" "${fuzz[@]}" "${share[@]}" "${report[@]}" "${package[@]}") ;;
+  package) packages+=("${package[@]}") ;;
+  *) echo "usage : scripts/setup.sh [test|package]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

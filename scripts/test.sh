@@ -2,6 +2,6 @@
 # Builds the suite and runs every test.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
-"$top/scripts/build.sh"
+"$top/scripts/build.sh" test
 cd "$top/build"
 ctest --output-on-failure -j "$(nproc)" --timeout 600
