@@ -1,13 +1,14 @@
 #include "trialien/links.h"
 
-#include <cmath>
-
 #include "platform/graph/graph.h"
 #include "toolkit/views/application.h"
 #include "trialien/xor_pen.h"
 
 namespace trialien {
 namespace {
+
+// Drawn 3 pixels thick; the "Supprimer" tool finds a link on any of those pixels.
+constexpr int kLinkThickness = graph::kThickWidth;
 
 void LineInBracket(tk::Point from, tk::Point to) { graph::Line(from.x, from.y, to.x, to.y); }
 
@@ -40,29 +41,20 @@ int LinkList::FindAt(int screenX, int screenY) const {
 }
 
 bool PassesThrough(tk::Point end1, tk::Point end2, tk::Point p) {
-  double x1 = end1.x, y1 = end1.y, x2 = end2.x, y2 = end2.y, px = p.x, py = p.y;
-  bool onCourse =
-      (std::fabs(y2 - y1) < 0.2 && std::fabs(y2 - py) < 0.2) ||
-      (std::fabs(x2 - x1) < 0.2 && std::fabs(x2 - px) < 0.2) ||
-      (std::fabs(y2 - y1) >= 0.4 && std::fabs(y2 - py) >= 0.4 &&
-       std::fabs((x2 - x1) / (y2 - y1) - (x2 - px) / (y2 - py)) < 0.4);
-  if (!onCourse) return false;
-  if ((x2 - px) * (x2 - x1) < 0 || (y2 - py) * (y2 - y1) < 0) return false;
-  return (x2 - px) * (x2 - px) + (y2 - py) * (y2 - py) <
-         (x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1);
+  return graph::LineCovers(end1.x, end1.y, end2.x, end2.y, kLinkThickness, p.x, p.y);
 }
 
 void DrawBoardLine(tk::Point from, tk::Point to) {
   if (!tk::application) return;
   tk::PaintScope paint(tk::application);
-  XorPen pen(tk::Yellow, graph::kThickWidth);
+  XorPen pen(tk::Yellow, kLinkThickness);
   LineInBracket(from, to);
 }
 
 void DrawLinkLines(const LinkList& links) {
   if (!tk::application) return;
   tk::PaintScope paint(tk::application);
-  XorPen pen(tk::Yellow, graph::kThickWidth);
+  XorPen pen(tk::Yellow, kLinkThickness);
   for (int i = 1; i <= links.Count(); ++i) {
     Link link = links.At(i);
     LineInBracket(link.EndA(), link.EndB());

@@ -32,10 +32,9 @@ class LinkList : public tk::Collection {
   int FindAt(int screenX, int screenY) const;
 };
 
-// The point (px, py) lies on the line from end 1 to end 2, as the "Supprimer" tool tests
-// it: on the line's course (exactly on the row or column of a level or upright line, else
-// within 0.4 in horizontal steps per row seen from end 2), inside the box of the two ends,
-// and nearer end 2 than end 1 is.
+// The point p is one of the pixels of the board's line from end 1 to end 2 as it is drawn:
+// within its thickness of the segment, both ends included. A pupil presses where the
+// line is seen.
 bool PassesThrough(tk::Point end1, tk::Point end2, tk::Point p);
 
 // The board's line between two screen points: yellow, 3 pixels thick, XOR, in the

@@ -80,6 +80,10 @@ int GetPixel(int x, int y);   // 0 outside the screen
 // Both end points are drawn. A thick line is three pixels wide (the extra ones above and
 // below for a flat line, left and right for a steep one).
 void Line(int x1, int y1, int x2, int y2);
+// Whether a solid line of that thickness from (x1, y1) to (x2, y2) covers the pixel (x, y):
+// the pixels Line draws, ends included, all in the same coordinates and whatever the
+// viewport. For hit tests on what the user sees.
+bool LineCovers(int x1, int y1, int x2, int y2, int thickness, int x, int y);
 void Rectangle(int x1, int y1, int x2, int y2);
 void MoveTo(int x, int y);
 void LineTo(int x, int y);    // draws from the current position and moves there

@@ -82,6 +82,14 @@ void Line(int x1, int y1, int x2, int y2) {
   DrawSegments(&g, 1);
 }
 
+bool LineCovers(int x1, int y1, int x2, int y2, int thickness, int x, int y) {
+  // Clipped to the one pixel, the walk visits at most one step of the line.
+  bool covered = false;
+  ForEachLinePixel(x1, y1, x2, y2, Rect{x, y, x, y}, thickness, 0xFFFF,
+                   [&covered](long, long) { covered = true; });
+  return covered;
+}
+
 void Rectangle(int x1, int y1, int x2, int y2) {
   if (!Active()) return;
   long l = ScreenX(x1), t = ScreenY(y1), r = ScreenX(x2), b = ScreenY(y2);

@@ -177,9 +177,10 @@ TEST_F(ExerciseTest, SupprimerDeletesALinkUnderThePointer) {
   });
   std::vector<int> counts;
   auto count = [&] { counts.push_back(exercise->links->Count()); };
-  steps.Click(200, 109).Then(count).Wait(5)
-      .Click(200, 110).Then(count).Then([&] { oneLeft = Frame::Grab(); }).Wait(5)
-      .Click(200, 110).Then(count);
+  // Two rows above the centre is off the 3-pixel line; the rows beside it are on it.
+  steps.Click(200, 108).Then(count).Wait(5)
+      .Click(200, 109).Then(count).Then([&] { oneLeft = Frame::Grab(); }).Wait(5)
+      .Click(200, 111).Then(count);
   Run();
   EXPECT_EQ(counts, (std::vector<int>{2, 1, 0}));
   EXPECT_EQ(stacked.Differences(before), 0);

@@ -1,6 +1,7 @@
 // Lines, rectangles, arcs and discs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <ostream>
@@ -97,6 +98,26 @@ TEST_F(Lines, ThickLinesAddAPixelEachSideAcrossTheirDirection) {
   for (auto [x, y] : thin)
     for (int o = -1; o <= 1; ++o) EXPECT_EQ(GetPixel(x + o, y), 15) << x + o << "," << y;
   EXPECT_EQ(PointsOf(15).size(), thin.size() * 4);  // three thick, one thin
+}
+
+// A hit test must agree with the drawing pixel for pixel, around the ends too.
+TEST_F(Lines, LineCoversExactlyThePixelsLineDraws) {
+  for (int thickness : {kNormWidth, kThickWidth}) {
+    SetLineStyle(kSolidLine, 0, thickness);
+    for (const Segment& s : kSegments) {
+      SCOPED_TRACE(testing::Message() << s << " thickness " << thickness);
+      ClearViewPort();
+      Line(s.x1, s.y1, s.x2, s.y2);
+      Points drawn = PointsOf(15);
+      int mismatches = 0;
+      for (int y = std::max(std::min(s.y1, s.y2) - 3, 0); y <= std::min(std::max(s.y1, s.y2) + 3, 479); ++y)
+        for (int x = std::max(std::min(s.x1, s.x2) - 3, 0); x <= std::min(std::max(s.x1, s.x2) + 3, 639); ++x)
+          if (LineCovers(s.x1, s.y1, s.x2, s.y2, thickness, x, y) != (drawn.count({x, y}) != 0) &&
+              ++mismatches <= 5)
+            ADD_FAILURE() << "pixel " << x << "," << y;
+      EXPECT_EQ(mismatches, 0);
+    }
+  }
 }
 
 TEST_F(Lines, StylesFollowTheirPatternFromTheFirstEnd) {
