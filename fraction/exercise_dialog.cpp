@@ -35,7 +35,7 @@ tk::ExerciseShell* Shell() { return dynamic_cast<tk::ExerciseShell*>(tk::applica
 
 ExerciseDialog::ExerciseDialog(int x, int y, int w, int h, int points,
                                const ExerciseRecord* record)
-    : View(x, y, w, h), remainingPoints(int16_t(points)), exercise(record) {
+    : View(x, y, w, h), remainingPoints(int16_t(points)), exercise(record), title(Title()) {
   flags = tk::Selectable | tk::ClickToActivate;
   numeratorField = new tk::EditLine(kFieldX, kNumeratorY, kFieldCapacity);
   if (numeratorField) numeratorField->Activate();  // typing goes there first
@@ -55,15 +55,15 @@ void ExerciseDialog::Add(tk::View* child) {
 
 tk::Str ExerciseDialog::Title() const {
   const tk::ExerciseShell* shell = Shell();
-  tk::Str title("Exercice n°"_cp);
-  title.Append(tk::IntToText(shell ? shell->answered + 1 : 1, 2));
-  title.Append("/");
-  title.Append(tk::IntToText(shell ? shell->questionCount : 1, 2));
-  return title;
+  tk::Str text("Exercice n°"_cp);
+  text.Append(tk::IntToText(shell ? shell->answered + 1 : 1, 2));
+  text.Append("/");
+  text.Append(tk::IntToText(shell ? shell->questionCount : 1, 2));
+  return text;
 }
 
 void ExerciseDialog::Describe(tk::ViewDescription& out) const {
-  out.title = Title().str();
+  out.title = title.str();
   if (exercise && exercise->questions)
     for (int k = 1; k <= exercise->questions->Count(); ++k)
       out.lines.push_back(exercise->questions->GetText(k).str());
@@ -74,7 +74,6 @@ void ExerciseDialog::PaintFace() {
   tk::FillBar(0, 0, width - 1, height - 1, tk::LightGrey);
   tk::Bevel(0, 0, width, height, tk::Black, tk::White, tk::DarkGrey, tk::Black);
   // Engraved: a white copy one pixel lower right under the black title.
-  tk::Str title = Title();
   graph::SetColor(tk::White);
   graph::OutTextXY(width / 2 - 47, 6, title.view());
   graph::SetColor(tk::Black);

@@ -34,11 +34,15 @@ class ExerciseDialog : public tk::View {
   std::string_view TypeName() const override { return "ExerciseDialog"; }
   void Describe(tk::ViewDescription& out) const override;  // title and question lines
 
-  // "Exercice n°" with the exercise's number and the series' length, 2 characters each.
+  // "Exercice n°" with the exercise's number (the answers settled so far, plus one) and
+  // the series' length, 2 characters each, as they are now.
   tk::Str Title() const;
 
   int16_t remainingPoints;
   const ExerciseRecord* exercise;
+  // The title of this window, fixed when it is made for its exercise: what it paints and
+  // what the dump reports, even once the shell's count has moved on to the next one.
+  tk::Str title;
   tk::EditLine* numeratorField = nullptr;
   tk::EditLine* denominatorField = nullptr;
   ValidateButton* validateButton = nullptr;

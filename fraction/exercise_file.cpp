@@ -1,8 +1,12 @@
 #include "fraction/exercise_file.h"
 
+#include <vector>
+
+#include "platform/dos/errors.h"
 #include "platform/dos/text_file.h"
 #include "platform/platform.h"
 #include "platform/text/cp437.h"
+#include "toolkit/shell/exercise_shell.h"
 #include "toolkit/storage/dos_stream.h"
 #include "toolkit/system/files.h"
 #include "toolkit/system/random.h"
@@ -18,9 +22,11 @@ int16_t PointsFor(int count) {
 }
 
 std::string ExerciseFileName() {
+  std::vector<std::string> params;
+  for (int i = 1; i <= platform::ParamCount(); ++i)
+    if (std::string p = platform::ParamStr(i); !tk::IsScreenOption(p)) params.push_back(p);
   std::string name(tk::ProgramDir.view());
-  if (platform::ParamCount() >= 2) name += platform::ParamStr(1);
-  else name += "FRACTION.DAT";
+  name += params.size() >= 2 ? params.front() : "FRACTION.DAT";
   return name;
 }
 
@@ -120,6 +126,17 @@ void ReleaseQuestions(ExerciseTable& exercises) {
     delete r.questions;
     r.questions = nullptr;
   }
+}
+
+int LoadFailureCode(const LoadResult& result) {
+  switch (result.failure) {
+    case LoadResult::None: return 0;
+    case LoadResult::CannotOpen:
+    case LoadResult::CannotRead: return result.dosError != 0 ? result.dosError : dos::kGeneralFailure;
+    case LoadResult::NoExercise: return dos::kInvalidData;
+    case LoadResult::OutOfMemory: return dos::kNotEnoughMemory;
+  }
+  return dos::kGeneralFailure;
 }
 
 tk::Str LoadFailureText(const LoadResult& result, std::string_view fileName) {

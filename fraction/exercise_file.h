@@ -37,7 +37,8 @@ extern int16_t pointsPerExercise;
 int16_t PointsFor(int count);
 
 // The program directory followed by the first parameter when there are at least two
-// parameters, else by "FRACTION.DAT". The parameter is appended unchanged.
+// parameters, else by "FRACTION.DAT". "/EGA" and "/VGA" choose the screen and are not
+// counted. The parameter is appended unchanged.
 std::string ExerciseFileName();
 
 // The value of an "N" or "D" line: leading blanks, then an optional sign and either
@@ -58,6 +59,11 @@ LoadResult LoadExercises(std::string_view fileName, ExerciseTable& exercises);
 
 // Releases every question list and sets the references to none.
 void ReleaseQuestions(ExerciseTable& exercises);
+
+// The system's error code for a failure: the DOS error of the file (2 when it does not
+// exist), 13 (invalid data) for a file without exercise, 8 when memory ran out; 0 when
+// nothing failed. Never 0 for a failure.
+int LoadFailureCode(const LoadResult& result);
 
 // One French line that says why the series cannot be used, naming the file (code page
 // 437). Empty when nothing failed.

@@ -20,6 +20,7 @@ FractionApp::FractionApp() {
     // A screen that did not start keeps its own report.
     status = loaded.failure == LoadResult::OutOfMemory ? 1 : kSeriesStatus;
     failureText_ = LoadFailureText(loaded, fileName);
+    exitCode_ = LoadFailureCode(loaded);
   }
 }
 

@@ -30,11 +30,16 @@ class FractionApp : public tk::ExerciseShell {
   // Replaces the exercise window by the one of exercise `answered`.
   void ShowExercise();
 
+  // What the program ends with when the series could not be used (see LoadFailureCode),
+  // so that a launcher can tell it from a normal end; 0 otherwise.
+  int exitCode() const { return exitCode_; }
+
   ExerciseDialog* dialog = nullptr;  // the window on the screen; none before the first
   ExerciseTable exercises;
 
  private:
   tk::Str failureText_;
+  int exitCode_ = 0;
 };
 
 }  // namespace fraction

@@ -12,5 +12,8 @@ int main(int argc, char** argv) {
   eval::StartEvaluator();
   tk::SetFlavour(tk::Flavour::Fraction);
   static fraction::FractionApp app;
-  return tk::RunProgram(app);
+  // Known once the series is read; the run itself still ends as every run does.
+  int failure = app.exitCode();
+  int ended = tk::RunProgram(app);
+  return failure != 0 ? failure : ended;
 }

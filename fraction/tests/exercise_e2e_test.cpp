@@ -3,6 +3,7 @@
 // the result reaches the pupil's score file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -234,10 +235,10 @@ TEST(FractionGame, TheWholeBundledSeriesAnsweredRightIsASuccess) {
   std::string script;
   for (size_t i = 0; i < answers.size(); ++i) {
     script += Answer(c, answers[i].first, answers[i].second);
-    if (i == 18) script += "dump last.json\n";
+    if (i == 18) script += "dump last.json\nscreenshot last.png\n";
   }
   // After the last one the run ends by itself: no question, the result.
-  script += "dump result.json\nkey Enter\n";
+  script += "dump result.json\nscreenshot result.png\nkey Enter\n";
   e2e::RunResult r = g.Play(script);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.out, "");  // every picture was shown
@@ -247,6 +248,26 @@ TEST(FractionGame, TheWholeBundledSeriesAnsweredRightIsASuccess) {
   ASSERT_NE(result.Find("InfoBox"), nullptr);
   EXPECT_EQ(result.Find("InfoBox")->message, "Exercice réussi à 100 %");
   EXPECT_EQ(g.Read("ANNE.sco"), PupilFile("Dupont", "Jean", "CE1") + FractionRecord(1, 100));
+
+  // Under the result the last window still shows its own title, and the dump says what
+  // the screen shows: the title's pixels are those of the window when it was shown.
+  const e2e::DumpView* window = Exercise(result);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->title, "Exercice n°20/20");
+  int left = window->x + window->w / 2 - 48, top = window->y + 5;
+  int right = left + 16 * 8, bottom = top + 8;  // the white copy one pixel lower right
+  ASSERT_GT(result.Find("InfoBox")->y, bottom) << "the result box leaves the title in view";
+  e2e::Image shown, ended;
+  ASSERT_TRUE(e2e::ReadPng(g.dir() / "last.png", shown));
+  ASSERT_TRUE(e2e::ReadPng(g.dir() / "result.png", ended));
+  int differing = 0, black = 0;
+  for (int y = top; y <= bottom; ++y)
+    for (int x = left; x <= right; ++x) {
+      differing += shown.At(x, y) != ended.At(x, y);
+      black += ended.At(x, y) == 0;
+    }
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(black, 100) << "the title is there";
 }
 
 TEST(FractionGame, UsedUpPointsGiveTheAnswerBoxAndTheSeriesGoesOn) {
@@ -293,48 +314,64 @@ TEST(FractionGame, TheFirstOfTwoParametersNamesTheSeries) {
   EXPECT_EQ(Exercise(d)->lines, (std::vector<std::string>{"Quelle fraction de la bande", "est coloriée ?"}));
 }
 
-TEST(FractionGame, OnTheSmallScreenTheWindowAndItsPictureShow) {
-  Game g({"/EGA", "ANNE"});  // two parameters: "/EGA" would be the series
-  g.Give("ANNE.sco", PupilFile("Dupont", "Jean", "CE1"));
-  Game small({"FRACTION.DAT", "/EGA", "ANNE"});
-  small.Give("ANNE.sco", PupilFile("Dupont", "Jean", "CE1"));
-  e2e::RunResult r = small.Play("dump shown.json\nscreenshot shown.png\n");
-  EXPECT_EQ(r.out, "");  // the pictures fit the screen's mode
-  e2e::Dump d = small.Dumped("shown.json");
-  EXPECT_EQ(d.height, 350);
-  ASSERT_NE(Exercise(d), nullptr);
-  EXPECT_EQ(Exercise(d)->y, 70);
-  e2e::Image img;
-  ASSERT_TRUE(e2e::ReadPng(small.dir() / "shown.png", img));
-  ASSERT_EQ(img.height, 350);
-  // The disc of the first exercise, white and coloured, inside its box (112..287, 100..268).
-  EXPECT_GT(img.Count(15, 112, 100, 287, 268), 3000);
-  EXPECT_EQ(img.Count(15, 97, 100, 111, 268), 0);
-  // The title picture in its box at the top; cyan on both sides of it.
-  EXPECT_LT(img.Count(3, 128, 10, 511, 49), 384 * 40 - 1000);
-  EXPECT_EQ(img.Count(3, 0, 0, 127, 60), 128 * 61);
-
-  // The lone "/EGA" of the first game named a series that does not exist.
-  e2e::RunResult missing = g.Play("dump shown.json\n");
-  EXPECT_EQ(missing.exitCode, 0);
-  EXPECT_NE(missing.out.find("/EGA : Fichier non trouvé."), std::string::npos) << missing.out;
+// "/EGA" chooses the screen wherever it stands and never names the series: the first of
+// the other parameters does when there are two of them.
+TEST(FractionGame, OnTheSmallScreenWhereverTheOptionStands) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string title;
+  } cases[] = {
+      {{"/EGA", "ANNE"}, "Exercice n° 1/20"},
+      {{"ANNE", "/EGA"}, "Exercice n° 1/20"},
+      {{"FRACTCM2.DAT", "ANNE", "/EGA"}, "Exercice n° 1/16"},
+      {{"/EGA", "FRACTCM2.DAT", "ANNE"}, "Exercice n° 1/16"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    Game g(c.args);
+    g.Give("ANNE.sco", PupilFile("Dupont", "Jean", "CE1"));
+    e2e::RunResult r = g.Play("dump shown.json\nscreenshot shown.png\n");
+    EXPECT_EQ(r.exitCode, 3) << r.out << r.err;  // still running when the script ended
+    EXPECT_EQ(r.out, "");  // the pictures fit the screen's mode
+    e2e::Dump d = g.Dumped("shown.json");
+    EXPECT_EQ(d.width, 640);
+    EXPECT_EQ(d.height, 350);
+    ASSERT_NE(Exercise(d), nullptr);
+    EXPECT_EQ(Exercise(d)->title, c.title);
+    EXPECT_EQ(Exercise(d)->y, 70);
+    e2e::Image img;
+    ASSERT_TRUE(e2e::ReadPng(g.dir() / "shown.png", img));
+    EXPECT_EQ(img.width, 640);
+    ASSERT_EQ(img.height, 350);
+    if (c.title != "Exercice n° 1/20") continue;
+    // The disc of the first exercise, white and coloured, inside its box (112..287, 100..268).
+    EXPECT_GT(img.Count(15, 112, 100, 287, 268), 3000);
+    EXPECT_EQ(img.Count(15, 97, 100, 111, 268), 0);
+    // The title picture in its box at the top; cyan on both sides of it.
+    EXPECT_LT(img.Count(3, 128, 10, 511, 49), 384 * 40 - 1000);
+    EXPECT_EQ(img.Count(3, 0, 0, 127, 60), 128 * 61);
+  }
 }
 
 TEST(FractionGame, ASeriesThatCannotBeUsedEndsTheProgramWithOneLine) {
   e2e::TempDir files;
   files.Write("empty.dat", "* pas d'exercice\r\nQ=question\r\nN=1\r\nD=2\r\n");
+  // A launcher tells the failure from a normal end by the status: the system's error code.
   struct Case {
     std::string param, why;
+    int exitCode;
+    std::string screen = "/VGA";
   } cases[] = {
-      {"nothere.dat", "Impossible d'ouvrir le fichier d'exercices "},
-      {FromProgramDir(files / "empty.dat"), "Aucun exercice dans le fichier "},
+      {"nothere.dat", "Impossible d'ouvrir le fichier d'exercices ", 2},  // file not found
+      {"nothere.dat", "Impossible d'ouvrir le fichier d'exercices ", 2, "/EGA"},
+      {FromProgramDir(files / "empty.dat"), "Aucun exercice dans le fichier ", 13},  // invalid data
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.param);
-    Game g({c.param, "ANNE"});
+    SCOPED_TRACE(c.param + " " + c.screen);
+    Game g({c.param, "ANNE", c.screen});
     g.Give("ANNE.sco", PupilFile("Dupont", "Jean", "CE1"));
     e2e::RunResult r = g.Play("dump shown.json\nkey Enter\n");
-    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
     EXPECT_EQ(r.err, "");  // it did not wait for the script
     EXPECT_FALSE(g.Has("shown.json"));
     std::string path = (fs::canonical(SUITE_BIN_DIR) / "").string() + c.param;

@@ -195,7 +195,7 @@ TEST_F(ExerciseFileTest, QuestionListsAreReleasedAndMemoryShortageIsReported) {
   EXPECT_EQ(tk::BytesInUse(), before);
 }
 
-TEST(ExerciseFileName, TheFirstOfAtLeastTwoParametersElseTheDefault) {
+TEST(ExerciseFileName, TheFirstOfAtLeastTwoParametersBesideTheScreenOptionsElseTheDefault) {
   tk::LocateProgram();
   std::string dir(tk::ProgramDir.view());
   struct Case {
@@ -206,12 +206,20 @@ TEST(ExerciseFileName, TheFirstOfAtLeastTwoParametersElseTheDefault) {
       {{"ANNE"}, dir + "FRACTION.DAT"},
       {{"FRACTCM2.DAT", "ANNE"}, dir + "FRACTCM2.DAT"},
       {{"../series/cm1.dat", "/VGA", "ANNE"}, dir + "../series/cm1.dat"},
+      // The screen's options never count, wherever they stand.
+      {{"/EGA", "ANNE"}, dir + "FRACTION.DAT"},
+      {{"ANNE", "/EGA"}, dir + "FRACTION.DAT"},
+      {{"/VGA", "/EGA", "ANNE"}, dir + "FRACTION.DAT"},
+      {{"/EGA", "SERIE.DAT", "ANNE"}, dir + "SERIE.DAT"},
+      {{"SERIE.DAT", "ANNE", "/EGA"}, dir + "SERIE.DAT"},
+      // Only those two, written exactly so.
+      {{"/ega", "ANNE"}, dir + "/ega"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> all{"fraction"};
     all.insert(all.end(), c.params.begin(), c.params.end());
     platform::SetParams(all);
-    EXPECT_EQ(ExerciseFileName(), c.expected) << c.params.size();
+    EXPECT_EQ(ExerciseFileName(), c.expected) << ::testing::PrintToString(c.params);
   }
   platform::SetParams({"fraction"});
 }

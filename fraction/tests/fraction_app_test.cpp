@@ -40,19 +40,18 @@ class FractionAppTest : public HostedTest {
     HostedTest::TearDown();
   }
 
-  // The application on the series file `name` of the test's directory, with more
-  // parameters after it (a parameter after the file makes it the series).
-  void Start(const std::string& name, std::vector<std::string> more = {"/VGA"}) {
-    std::vector<std::string> params{"fraction_unit_tests", FromProgramDir(fs::current_path() / name)};
-    params.insert(params.end(), more.begin(), more.end());
-    platform::SetParams(params);
+  // The application on the series file `name` of the test's directory, on the screen
+  // chosen by `screen`; a pupil code after the file makes it the series.
+  void Start(const std::string& name, const std::string& screen = "/VGA") {
+    platform::SetParams({"fraction_unit_tests", FromProgramDir(fs::current_path() / name),
+                         "NOBODY", screen});
     fractionApp.emplace();
     app = &*fractionApp;
     tk::inputState().pending = tk::Event{};  // the pupil's dialog is not wanted here
   }
-  void StartOn(const std::string& series, std::vector<std::string> more = {"/VGA"}) {
+  void StartOn(const std::string& series, const std::string& screen = "/VGA") {
     WriteFile("series.dat", series);
-    Start("series.dat", more);
+    Start("series.dat", screen);
   }
 
   std::optional<FractionApp> fractionApp;
@@ -78,7 +77,7 @@ TEST_F(FractionAppTest, TheSeriesSetsTheCountAndThePoints) {
 TEST_F(FractionAppTest, TheFaceIsCyanWithTheTitlePictureOnAByteBoundary) {
   for (std::string screen : {"/VGA", "/EGA"}) {
     SCOPED_TRACE(screen);
-    StartOn(Series(1), {screen});
+    StartOn(Series(1), screen);
     ASSERT_TRUE(fractionApp->StatusOk());
     fractionApp->Display();
     Frame f = Frame::Grab();
@@ -145,11 +144,12 @@ TEST_F(FractionAppTest, ASeriesThatCannotBeUsedEndsTheRunWithOneLine) {
   struct Case {
     std::string name, bytes;  // bytes "-": no such file
     std::string why;
+    int exitCode;  // the system's code: file not found, invalid data, access denied
   } cases[] = {
-      {"absent.dat", "-", " : Fichier non trouvé."},
-      {"empty.dat", "", " : il n'a pas de ligne F."},
-      {"questions.dat", "Q=une question\r\nN=1\r\nD=2\r\n", " : il n'a pas de ligne F."},
-      {"folder.dat", "-", " : "},
+      {"absent.dat", "-", " : Fichier non trouvé.", 2},
+      {"empty.dat", "", " : il n'a pas de ligne F.", 13},
+      {"questions.dat", "Q=une question\r\nN=1\r\nD=2\r\n", " : il n'a pas de ligne F.", 13},
+      {"folder.dat", "-", " : ", 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -160,6 +160,7 @@ TEST_F(FractionAppTest, ASeriesThatCannotBeUsedEndsTheRunWithOneLine) {
     std::string text = fractionApp->ErrorText().utf8();
     std::string path = cp437::ToUtf8(ExerciseFileName());
     EXPECT_NE(text.find(path + c.why), std::string::npos) << text;
+    EXPECT_EQ(fractionApp->exitCode(), c.exitCode);
 
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(tk::RunProgram(*fractionApp), 0);  // destroys it

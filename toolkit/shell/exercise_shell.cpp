@@ -236,6 +236,8 @@ void ExerciseShell::DrawPupilName() {
                    shownName_.view());
 }
 
+bool IsScreenOption(std::string_view param) { return param == "/EGA" || param == "/VGA"; }
+
 Str BuildDate() {
   // The running executable itself; without /proc, the program's own name beside it.
   std::string self = platform::ExecutablePath();

@@ -83,6 +83,9 @@ class ExerciseShell : public Application {
   Str shownName_;
 };
 
+// "/EGA" or "/VGA", the parameters that choose the screen (exact comparison).
+bool IsScreenOption(std::string_view param);
+
 // The date of the running program's own file, "7/3/2024" (day/month/year, no leading
 // zeros); empty when its time stamp cannot be read.
 Str BuildDate();
