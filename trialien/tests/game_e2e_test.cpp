@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -256,6 +257,129 @@ TEST(TrialienGame, WrongLinksCostFivePointsAndAreExplained) {
   EXPECT_EQ(game.DumpFile("checked.json").Find("InfoBox")->message, "c'est réussi!!");
   EXPECT_EQ(game.DumpFile("recorded.json").Find("InfoBox")->message, "Exercice réussi à 95 %");
   EXPECT_EQ(game.Read("PAUL.sco"), kPaulHeader + ScoreRecord("addition", 1, 95));
+}
+
+// A link drawn between two grips whose middle is a pixel of the true line, whatever the
+// drawing's rounding: both differences even.
+struct LinkShape {
+  const char* name;
+  Spot a, b;
+  bool steep;  // thickened left and right; otherwise above and below (45 degrees too)
+  Spot Middle() const { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
+  // The point `offset` pixels across the line from its middle.
+  Spot Across(int offset) const {
+    Spot m = Middle();
+    return steep ? Spot{m.x + offset, m.y} : Spot{m.x, m.y + offset};
+  }
+};
+
+bool Inside(const e2e::DumpView& card, Spot p) {
+  return p.x >= card.x + 2 && p.x <= card.x + card.w - 3 && p.y >= card.y + 2 &&
+         p.y <= card.y + card.h - 3;
+}
+
+// The first pair of cards, in board order, between which a link of that kind fits: at
+// least 60 pixels long, its middle and 3 pixels across it within the work area.
+std::optional<LinkShape> FindShape(const Board& board, const char* kind) {
+  auto fits = [](const LinkShape& s) {
+    int length = std::max(std::abs(s.b.x - s.a.x), std::abs(s.b.y - s.a.y));
+    return length >= 60 && s.Across(-3).y > 3 && s.Across(3).y < 425 && s.Across(-3).x > 3;
+  };
+  for (const auto* from : board.cards)
+    for (const auto* to : board.cards) {
+      if (from == to) continue;
+      Spot a = Centre(*from);
+      std::vector<Spot> grips;
+      std::string k = kind;
+      if (k == "flat") {
+        grips.push_back({to->x + to->w / 2, a.y});
+      } else if (k == "steep") {
+        grips.push_back(Centre(*to));
+      } else {
+        for (int d = 60; d < 400; d += 2)
+          for (Spot dir : {Spot{1, 1}, Spot{1, -1}, Spot{-1, 1}, Spot{-1, -1}})
+            grips.push_back({a.x + dir.x * d, a.y + dir.y * d});
+      }
+      for (Spot b : grips) {
+        if ((b.x - a.x) % 2) ++b.x;
+        if ((b.y - a.y) % 2) ++b.y;
+        int dx = std::abs(b.x - a.x), dy = std::abs(b.y - a.y);
+        bool shaped = k == "flat" ? dy == 0 : k == "steep" ? dy > dx && dx >= 4 : dx == dy;
+        LinkShape s{kind, a, b, k == "steep"};
+        if (shaped && Inside(*to, b) && fits(s)) return s;
+      }
+    }
+  return std::nullopt;
+}
+
+// Ten pairs of short texts, so that the cards leave room between them.
+std::string SmallExercise() {
+  std::string text = "{ Pour les liens }\n";
+  for (int i = 1; i <= 10; ++i) text += "{#" + std::to_string(i) + "\nx" + std::to_string(i) + "\n" + std::to_string(i) + "\n";
+  return text;
+}
+
+// "Supprimer" takes a link where it is drawn: on its centre line and on the pixel either
+// side of it; two pixels beyond the line's thickness it leaves the link. Whether the link
+// is still there is read from "Vérifier": 18 isolated elements with it, 20 without.
+TEST(TrialienGame, SupprimerTakesALinkOnEveryPixelOfItsLine) {
+  Game game({"./liens", "PAUL"}, 3);
+  game.Give("PAUL.sco", kPaulHeader);
+  game.Give("liens.fac", SmallExercise());
+  e2e::Dump shown = game.ShownAfter("");
+  Board board = BoardOf(shown);
+  ASSERT_EQ(board.cards.size(), 20u);
+  std::vector<LinkShape> shapes;
+  for (const char* kind : {"flat", "steep", "diagonal"}) {
+    std::optional<LinkShape> s = FindShape(board, kind);
+    ASSERT_TRUE(s) << "no room for a " << kind << " link on this board";
+    shapes.push_back(*s);
+  }
+
+  const std::string check = ClickOn(shown, "ColourButton", "Vérifier");
+  std::string script;
+  for (const LinkShape& s : shapes) {
+    std::string n = s.name;
+    std::string link = Tool(shown, "Lier") + Drag(s.a, s.b) + Tool(shown, "Supprimer");
+    script += "screenshot " + n + "-bare.png\n" + link + "screenshot " + n + "-linked.png\n";
+    for (int offset : {-3, -2, 2, 3}) script += Click(s.Across(offset));
+    script += check + "dump " + n + "-kept.json\nkey Enter\nwait 5\n";
+    script += Click(s.Across(0)) + check + "dump " + n + "-0.json\nkey Enter\nwait 5\n";
+    for (int offset : {-1, 1}) {
+      script += link + Click(s.Across(offset)) + check;
+      script += "dump " + n + "-" + std::to_string(offset) + ".json\nkey Enter\nwait 5\n";
+    }
+  }
+  e2e::RunResult r = game.Play(script + "dump end.json\n");
+  EXPECT_EQ(r.exitCode, 3) << r.err;
+  ASSERT_TRUE(game.Has("end.json")) << "the game ended before the script";
+
+  auto explanation = [&](const std::string& dump) {
+    e2e::Dump d = game.DumpFile(dump);
+    const e2e::DumpView* box = d.Find("InfoBox");
+    return box ? box->lines : std::vector<std::string>{"(no box)"};
+  };
+  for (const LinkShape& s : shapes) {
+    std::string n = s.name;
+    SCOPED_TRACE(n + " link from " + std::to_string(s.a.x) + "," + std::to_string(s.a.y) +
+                 " to " + std::to_string(s.b.x) + "," + std::to_string(s.b.y));
+    // The line is where the presses are aimed: 3 pixels across, and nothing beyond.
+    e2e::Image bare, linked;
+    ASSERT_TRUE(e2e::ReadPng(game.Path(n + "-bare.png"), bare));
+    ASSERT_TRUE(e2e::ReadPng(game.Path(n + "-linked.png"), linked));
+    for (int offset = -3; offset <= 3; ++offset) {
+      Spot p = s.Across(offset);
+      EXPECT_EQ(linked.At(p.x, p.y) != bare.At(p.x, p.y), std::abs(offset) <= 1)
+          << "drawn " << offset << " across";
+    }
+    std::vector<std::string> kept = explanation(n + "-kept.json");
+    EXPECT_EQ(kept.at(0), "Il y a 18 éléments isolés.") << "presses 2 and 3 pixels across";
+    for (int offset : {0, -1, 1}) {
+      EXPECT_EQ(explanation(n + "-" + std::to_string(offset) + ".json"),
+                std::vector<std::string>{"Il y a 20 éléments isolés."})
+          << "a press " << offset << " across";
+    }
+  }
 }
 
 TEST(TrialienGame, NineteenFailedChecksEndWithFivePoints) {
