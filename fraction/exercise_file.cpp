@@ -132,7 +132,8 @@ int LoadFailureCode(const LoadResult& result) {
   switch (result.failure) {
     case LoadResult::None: return 0;
     case LoadResult::CannotOpen:
-    case LoadResult::CannotRead: return result.dosError != 0 ? result.dosError : dos::kGeneralFailure;
+    case LoadResult::CannotRead:
+      return result.dosError != 0 ? result.dosError : dos::kGeneralFailure;
     case LoadResult::NoExercise: return dos::kInvalidData;
     case LoadResult::OutOfMemory: return dos::kNotEnoughMemory;
   }

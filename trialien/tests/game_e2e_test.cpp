@@ -315,7 +315,10 @@ std::optional<LinkShape> FindShape(const Board& board, const char* kind) {
 // Ten pairs of short texts, so that the cards leave room between them.
 std::string SmallExercise() {
   std::string text = "{ Pour les liens }\n";
-  for (int i = 1; i <= 10; ++i) text += "{#" + std::to_string(i) + "\nx" + std::to_string(i) + "\n" + std::to_string(i) + "\n";
+  for (int i = 1; i <= 10; ++i) {
+    std::string n = std::to_string(i);
+    text += "{#" + n + "\nx" + n + "\n" + n + "\n";
+  }
   return text;
 }
 

@@ -51,7 +51,7 @@ TEST_F(PassesThroughTest, ThePixelsOfTheDrawnLineAndNoOther) {
       {"steep, a pixel left", {200, 100}, {210, 160}, {204, 130}, true},
       {"steep, a pixel right", {200, 100}, {210, 160}, {206, 130}, true},
       {"steep, two pixels left", {200, 100}, {210, 160}, {203, 130}, false},
-      {"steep, a pixel above it (rows count, not columns)", {200, 100}, {210, 160}, {205, 129}, true},
+      {"steep, a row up (rows count, not columns)", {200, 100}, {210, 160}, {205, 129}, true},
       {"steep, at end 2", {200, 100}, {210, 160}, {210, 160}, true},
       {"steep, a pixel below end 2", {200, 100}, {210, 160}, {210, 161}, false},
   };

@@ -110,8 +110,10 @@ TEST_F(Lines, LineCoversExactlyThePixelsLineDraws) {
       Line(s.x1, s.y1, s.x2, s.y2);
       Points drawn = PointsOf(15);
       int mismatches = 0;
-      for (int y = std::max(std::min(s.y1, s.y2) - 3, 0); y <= std::min(std::max(s.y1, s.y2) + 3, 479); ++y)
-        for (int x = std::max(std::min(s.x1, s.x2) - 3, 0); x <= std::min(std::max(s.x1, s.x2) + 3, 639); ++x)
+      int top = std::max(std::min(s.y1, s.y2) - 3, 0), bottom = std::min(std::max(s.y1, s.y2) + 3, 479);
+      int left = std::max(std::min(s.x1, s.x2) - 3, 0), right = std::min(std::max(s.x1, s.x2) + 3, 639);
+      for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
           if (LineCovers(s.x1, s.y1, s.x2, s.y2, thickness, x, y) != (drawn.count({x, y}) != 0) &&
               ++mismatches <= 5)
             ADD_FAILURE() << "pixel " << x << "," << y;
