@@ -1,3 +1,8 @@
+# The package's name, also that of its installed data folder (share/NAME) and of its
+# system-wide settings (/etc/NAME).
+set(SUITE_PACKAGE exercices-maths)
+add_compile_definitions(SUITE_PACKAGE="${SUITE_PACKAGE}")
+
 # suite_test(NAME SOURCES... LIBS libs...): one GoogleTest binary, run by CTest from the
 # build's bin folder so that tests find the programs and their data files.
 function(suite_test name)
