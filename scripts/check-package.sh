@@ -7,7 +7,12 @@
 #   scripts/check-package.sh      (after scripts/test.sh)
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
+tests="$top/build/packaging/installed_package_tests"
 deb="$("$top/scripts/package.sh")"
+if [ ! -x "$tests" ]; then
+  echo "$tests manque : lancez d'abord scripts/test.sh" >&2
+  exit 1
+fi
 echo "Paquet : $deb"
 root="$(mktemp -d)"
 trap 'rm -rf "$root"' EXIT
@@ -27,4 +32,4 @@ desktop-file-validate "$root"/usr/share/applications/*.desktop
 appstreamcli validate --no-net --no-color "$root"/usr/share/metainfo/*.metainfo.xml
 
 SUITE_PACKAGE_ROOT="$root" SUITE_CAPTURE_DIR="$top/build/captures" \
-  "$top/build/packaging/installed_package_tests"
+  "$tests"
