@@ -60,6 +60,12 @@ TEST(ClassFolderTest, VariableThenSettingThenHome) {
   }
   std::string warnings;
   EXPECT_FALSE(ChooseClassFolder(nullptr, tmp / "none", "", warnings).error.empty());
+  // The setting the package installs only explains itself.
+  ClassFolder shipped = ChooseClassFolder(nullptr, SUITE_SOURCE_DIR "/packaging/classe.conf",
+                                          home, warnings);
+  EXPECT_EQ(shipped.path, "/home/anne/Classe");
+  EXPECT_TRUE(shipped.create);
+  EXPECT_EQ(warnings, "");
 }
 
 // The process's own environment and folder, put back at the end.
