@@ -17,7 +17,7 @@ echo "Paquet : $deb"
 root="$(mktemp -d)"
 trap 'rm -rf "$root"' EXIT
 
-# Errors fail; warnings are shown (the kept ones are explained in packaging/README.md).
+# Errors fail; warnings, if any, are shown.
 lintian --fail-on error "$deb"
 
 size="$(dpkg-deb -f "$deb" Installed-Size)"
