@@ -1,3 +1,12 @@
+# The package's name, also that of its installed data folder (share/NAME) and of its
+# system-wide settings (/etc/NAME).
+set(SUITE_PACKAGE exercices-maths)
+add_compile_definitions(SUITE_PACKAGE="${SUITE_PACKAGE}")
+# Installed layout: programs on the PATH, their data in share/NAME, found from the program
+# as ../share/NAME (see DataDir).
+include(GNUInstallDirs)
+set(SUITE_DATA_INSTALL_DIR ${CMAKE_INSTALL_DATADIR}/${SUITE_PACKAGE})
+
 # suite_test(NAME SOURCES... LIBS libs...): one GoogleTest binary, run by CTest from the
 # build's bin folder so that tests find the programs and their data files.
 function(suite_test name)

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/class_folder.h"
 #include "platform/host/hosts.h"
 #include "platform/platform.h"
 #include "platform/text/cp437.h"
@@ -38,6 +39,8 @@ void PrintHelp(std::string_view program) {
       "  --seed=N          graine N pour le tirage au hasard\n"
       "  --scale=N         fenêtre agrandie N fois\n"
       "  --fullscreen      plein écran\n"
+      "  --classe          dans le dossier de la classe (EXERCICES_CLASSE, sinon\n"
+      "                    /etc/" SUITE_PACKAGE "/classe.conf, sinon ~/Classe)\n"
       "  --help            cette aide\n"
       "  --version         la version\n",
       name.c_str());
@@ -47,6 +50,7 @@ void PrintHelp(std::string_view program) {
 int Init(int argc, char** argv, std::string_view programName) {
   signal(SIGPIPE, SIG_IGN);  // a print command that dies must not end the program
   Options opt;
+  bool inClassFolder = false;
   std::vector<std::string> params;
   params.push_back(argc > 0 ? cp437::FromUtf8(argv[0]) : std::string());
   for (int i = 1; i < argc; ++i) {
@@ -67,6 +71,8 @@ int Init(int argc, char** argv, std::string_view programName) {
       opt.scale = int(n);
     } else if (a == "--fullscreen") {
       opt.fullscreen = true;
+    } else if (a == "--classe") {
+      inClassFolder = true;
     } else if (a == "--help") {
       PrintHelp(programName);
       return 0;
@@ -94,6 +100,8 @@ int Init(int argc, char** argv, std::string_view programName) {
   }
   host::Install(installedHost.get());
   AddExitHook(UninstallHost);
+  // After the host: a script named relative to where the program was started is read.
+  if (inClassFolder && !EnterClassFolder(programName)) return 1;
   return -1;
 }
 

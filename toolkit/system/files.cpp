@@ -1,5 +1,6 @@
 #include "toolkit/system/files.h"
 
+#include "platform/dos/find.h"
 #include "platform/dos/handles.h"
 #include "platform/dos/paths.h"
 #include "platform/platform.h"
@@ -10,12 +11,31 @@ namespace tk {
 Text<255> ProgramDir;
 Text<8> ProgramName;
 
+namespace {
+bool HoldsExercises(const std::string& dir) {
+  for (const char* pattern : {"*.fac", "*.dat"}) {
+    dos::SearchRec rec;
+    if (dos::FindFirst(dir + pattern, 0, rec) == 0) return true;
+  }
+  return false;
+}
+}  // namespace
+
+std::string DataDir(std::string_view exeDir) {
+  std::string here(exeDir);
+  // An installed package keeps its programs in .../bin and their data in .../share.
+  std::string shared = dos::FullPath(here + "../share/" SUITE_PACKAGE "/");
+  uint8_t attr = 0;
+  if (dos::GetAttributes(shared, attr) != 0 || !(attr & dos::kDirectory)) return here;
+  return HoldsExercises(here) ? here : shared;
+}
+
 void LocateProgram() {
   std::string path = platform::ExecutablePath();
   // Without /proc, the path the program was started by.
   std::string self = path.empty() ? platform::ParamStr(0) : cp437::FromUtf8(path);
   dos::PathParts parts = dos::SplitPath(dos::FullPath(self));
-  ProgramDir = parts.dir;
+  ProgramDir = DataDir(parts.dir);
   ProgramName = parts.name;
   UpperCase(ProgramName);
 }

@@ -47,5 +47,42 @@ TEST(FilesTest, LocateProgram) {
   EXPECT_EQ(ProgramName.view(), "FILES_TE");  // "files_tests", cut to 8, in capitals
 }
 
+TEST(FilesTest, DataDirIsBesideTheProgramOrInTheInstalledShare) {
+  TempDir tmp;
+  auto put = [&tmp](const std::string& file) {
+    tmp.MakeDir(std::filesystem::path(file).parent_path().string());
+    tmp.Write(file, "");
+  };
+  // A copied folder: programs and data side by side.
+  put("copied/bin/trialien");
+  put("copied/bin/tables.fac");
+  // An unpacked package, with a share folder and nothing but programs in bin.
+  put("root/usr/bin/trialien");
+  put("root/usr/share/" SUITE_PACKAGE "/FRACTION.DAT");
+  // Both: a copied folder dropped beside an installation keeps its own data.
+  put("both/bin/FRACTCM2.dat");
+  put("both/share/" SUITE_PACKAGE "/tables.fac");
+  // A share folder of another package, or a file under the package's name.
+  put("other/bin/trialien");
+  put("other/share/autre/tables.fac");
+  put("file/bin/trialien");
+  put("file/share/" SUITE_PACKAGE);
+  tmp.MakeDir("empty/bin");
+  tmp.MakeDir("empty/share/" SUITE_PACKAGE);
+  struct Case {
+    std::string exeDir, dataDir;
+  } cases[] = {
+      {"copied/bin/", "copied/bin/"},
+      {"root/usr/bin/", "root/usr/share/" SUITE_PACKAGE "/"},
+      {"both/bin/", "both/bin/"},
+      {"other/bin/", "other/bin/"},
+      {"file/bin/", "file/bin/"},
+      {"empty/bin/", "empty/share/" SUITE_PACKAGE "/"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DataDir(tmp / c.exeDir), tmp / c.dataDir) << c.exeDir;
+  }
+}
+
 }  // namespace
 }  // namespace tk

@@ -1,12 +1,15 @@
 // The platform's options are taken out of the command line; the rest is the program's.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/host/host.h"
 #include "platform/platform.h"
 #include "platform/text/cp437.h"
+#include "tests/support/temp_dir.h"
 
 namespace platform {
 namespace {
@@ -42,6 +45,26 @@ TEST(InitTest, BadOptionsEndAtOnceWithCode2AndHelpWith0) {
       {"--script=/nonexistent/script.txt", 2},      {"--help", 0}, {"--version", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(InitWith({"--headless", c.option}), c.code) << c.option;
+  host::Install(nullptr);
+}
+
+TEST(InitTest, ClassOptionChangesToTheClassFolderOnlyWhenGiven) {
+  test_support::TempDir tmp;
+  tmp.MakeDir("cm1");
+  std::filesystem::path start = std::filesystem::current_path();
+  setenv("EXERCICES_CLASSE", (tmp / "cm1").c_str(), 1);
+  ASSERT_EQ(InitWith({"--headless"}), -1);
+  EXPECT_EQ(std::filesystem::current_path(), start);  // from a terminal: where it was started
+  ASSERT_EQ(InitWith({"--headless", "--classe"}), -1);
+  EXPECT_EQ(std::filesystem::current_path(), tmp / "cm1");
+  std::filesystem::current_path(start);
+  setenv("EXERCICES_CLASSE", (tmp / "absent").c_str(), 1);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(InitWith({"--headless", "--classe"}), 1);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("prog : dossier de la classe"),
+            std::string::npos);
+  EXPECT_EQ(std::filesystem::current_path(), start);
+  unsetenv("EXERCICES_CLASSE");
   host::Install(nullptr);
 }
 

@@ -1,0 +1,129 @@
+#include "platform/host/class_folder.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+namespace platform {
+
+namespace {
+constexpr const char* kEnvName = "EXERCICES_CLASSE";
+
+std::string_view Trimmed(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) {
+    s.remove_suffix(1);
+  }
+  return s;
+}
+
+// An absolute path, or "~" / "~/..." in the home. Nothing else is expanded: the value is
+// a folder's name, never a command or a variable.
+bool ExpandFolder(std::string_view value, const std::string& home, std::string& out,
+                  std::string& why) {
+  if (value.empty()) {
+    why = "aucun dossier n'est indiqué";
+    return false;
+  }
+  if (value == "~" || value.substr(0, 2) == "~/") {
+    if (home.empty()) {
+      why = "le dossier personnel est inconnu (HOME)";
+      return false;
+    }
+    out = home + std::string(value.substr(1));
+    return true;
+  }
+  if (value.front() != '/') {
+    why = "le chemin doit commencer par / ou ~/ : " + std::string(value);
+    return false;
+  }
+  out = std::string(value);
+  return true;
+}
+
+std::string Reason(int error) {
+  switch (error) {
+    case EACCES:
+    case EPERM: return "accès refusé";
+    case ENOENT: return "le dossier n'existe pas";
+    case ENOTDIR:
+    case EEXIST: return "ce n'est pas un dossier";
+    case EROFS: return "disque en lecture seule";
+    case ENOSPC:
+    case EDQUOT: return "disque plein";
+    default: return "erreur " + std::to_string(error);
+  }
+}
+
+std::string Home() {
+  const char* home = std::getenv("HOME");
+  if (home && *home) return home;
+  passwd pw{};
+  passwd* found = nullptr;
+  char buf[4096];
+  if (getpwuid_r(getuid(), &pw, buf, sizeof buf, &found) == 0 && found && found->pw_dir) {
+    return found->pw_dir;
+  }
+  return {};
+}
+}  // namespace
+
+ClassFolder ChooseClassFolder(const char* env, const std::string& settingsPath,
+                              const std::string& home, std::string& warnings) {
+  ClassFolder folder;
+  if (env && *env) {
+    folder.origin = std::string("variable ") + kEnvName;
+    if (!ExpandFolder(Trimmed(env), home, folder.path, folder.error)) folder.path.clear();
+    return folder;
+  }
+  std::ifstream in(settingsPath, std::ios::binary);
+  std::string line, chosen;
+  bool named = false;
+  for (int number = 1; in && std::getline(in, line); ++number) {
+    std::string_view s = Trimmed(line);
+    if (s.empty() || s.front() == '#') continue;
+    size_t eq = s.find('=');
+    if (eq != std::string_view::npos && Trimmed(s.substr(0, eq)) == "dossier") {
+      chosen = std::string(Trimmed(s.substr(eq + 1)));  // the last one counts
+      named = true;
+    } else {
+      warnings += settingsPath + ", ligne " + std::to_string(number) +
+                  " ignorée (seule « dossier=CHEMIN » est reconnue)\n";
+    }
+  }
+  if (named) {
+    folder.origin = "réglage " + settingsPath;
+    if (!ExpandFolder(chosen, home, folder.path, folder.error)) folder.path.clear();
+    return folder;
+  }
+  folder.origin = "dossier par défaut";
+  folder.create = true;
+  if (!ExpandFolder("~/Classe", home, folder.path, folder.error)) folder.path.clear();
+  return folder;
+}
+
+bool EnterClassFolder(std::string_view programName, const std::string& settingsPath) {
+  std::string warnings;
+  ClassFolder folder = ChooseClassFolder(std::getenv(kEnvName), settingsPath, Home(), warnings);
+  std::string name(programName);
+  if (!warnings.empty()) std::fprintf(stderr, "%s : %s", name.c_str(), warnings.c_str());
+  std::string why = folder.error;
+  if (why.empty() && folder.create && mkdir(folder.path.c_str(), 0777) != 0 && errno != EEXIST) {
+    why = "impossible de le créer, " + Reason(errno);
+  }
+  if (why.empty() && chdir(folder.path.c_str()) != 0) why = Reason(errno);
+  // Score files that cannot be written would be lost at the end of the first exercise.
+  if (why.empty() && access(".", W_OK) != 0) why = "impossible d'y écrire, " + Reason(errno);
+  if (why.empty()) return true;
+  std::fprintf(stderr, "%s : dossier de la classe %s (%s) : %s\n", name.c_str(),
+               folder.path.empty() ? "introuvable" : folder.path.c_str(),
+               folder.origin.c_str(), why.c_str());
+  return false;
+}
+
+}  // namespace platform

@@ -1,0 +1,152 @@
+// Which class folder a program started from the menu goes to, and what happens when it
+// cannot.
+#include "platform/host/class_folder.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/support/temp_dir.h"
+
+namespace platform {
+namespace {
+
+using test_support::InDirectory;
+using test_support::TempDir;
+
+TEST(ClassFolderTest, VariableThenSettingThenHome) {
+  TempDir tmp;
+  const std::string home = "/home/anne";
+  struct Case {
+    const char* env;
+    std::string settings;  // "" : no settings file
+    std::string path;      // "" : an error
+    bool create;
+    bool warns;
+  } cases[] = {
+      {nullptr, "", "/home/anne/Classe", true, false},
+      {"", "", "/home/anne/Classe", true, false},  // set but empty counts as unset
+      {"/srv/cm1", "dossier=/srv/autre\n", "/srv/cm1", false, false},
+      {"~", "", "/home/anne", false, false},
+      {" ~/cm1 ", "", "/home/anne/cm1", false, false},
+      {"cm1", "", "", false, false},          // relative: from where the menu starts is unknown
+      {"~anne/cm1", "", "", false, false},    // no other user's home
+      {"$HOME/cm1", "", "", false, false},    // no variables
+      {nullptr, "dossier=/srv/école CM1\n", "/srv/école CM1", false, false},
+      {nullptr, "# partagé\n\n  dossier = ~/Réseau/cm1\r\n", "/home/anne/Réseau/cm1", false, false},
+      {nullptr, "dossier=/srv/a\ndossier=/srv/b\n", "/srv/b", false, false},
+      {nullptr, "dosier=/srv/a\n", "/home/anne/Classe", true, true},  // a typo is said
+      {nullptr, "dossier=/srv/a\nclasse=CM1\n", "/srv/a", false, true},
+      {nullptr, "dossier=\n", "", false, false},
+      {nullptr, "dossier=srv/a\n", "", false, false},
+  };
+  for (const auto& c : cases) {
+    std::string settings = tmp / "classe.conf";
+    std::filesystem::remove(settings);
+    if (!c.settings.empty()) tmp.Write("classe.conf", c.settings);
+    std::string warnings;
+    ClassFolder folder = ChooseClassFolder(c.env, settings, home, warnings);
+    SCOPED_TRACE(std::string(c.env ? c.env : "(unset)") + " / " + c.settings);
+    EXPECT_EQ(folder.path, c.path);
+    EXPECT_EQ(folder.error.empty(), !c.path.empty()) << folder.error;
+    EXPECT_EQ(folder.create, c.create);
+    EXPECT_EQ(!warnings.empty(), c.warns) << warnings;
+  }
+  std::string warnings;
+  EXPECT_FALSE(ChooseClassFolder(nullptr, tmp / "none", "", warnings).error.empty());
+  // The setting the package installs only explains itself.
+  ClassFolder shipped = ChooseClassFolder(nullptr, SUITE_SOURCE_DIR "/packaging/classe.conf",
+                                          home, warnings);
+  EXPECT_EQ(shipped.path, "/home/anne/Classe");
+  EXPECT_TRUE(shipped.create);
+  EXPECT_EQ(warnings, "");
+}
+
+// The process's own environment and folder, put back at the end.
+class Environment {
+ public:
+  Environment() : cwd_(std::filesystem::current_path()) {
+    for (const char* name : {"HOME", "EXERCICES_CLASSE"}) {
+      const char* v = std::getenv(name);
+      saved_.push_back({name, v ? std::optional<std::string>(v) : std::nullopt});
+    }
+  }
+  ~Environment() {
+    for (const auto& [name, value] : saved_) {
+      if (value) setenv(name.c_str(), value->c_str(), 1);
+      else unsetenv(name.c_str());
+    }
+    std::filesystem::current_path(cwd_);
+  }
+  void Set(const char* name, const std::string& value) {
+    if (value.empty()) unsetenv(name);
+    else setenv(name, value.c_str(), 1);
+  }
+
+ private:
+  std::filesystem::path cwd_;
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST(ClassFolderTest, EntersTheFolderAndMakesTheDefaultOneOnFirstUse) {
+  TempDir tmp;
+  Environment env;
+  env.Set("HOME", tmp.path());
+  env.Set("EXERCICES_CLASSE", "");
+  ASSERT_TRUE(EnterClassFolder("trialien", tmp / "none.conf"));
+  EXPECT_EQ(std::filesystem::current_path(), tmp / "Classe");
+  ASSERT_TRUE(EnterClassFolder("trialien", tmp / "none.conf"));  // made once, then reused
+  EXPECT_EQ(std::filesystem::current_path(), tmp / "Classe");
+
+  tmp.MakeDir("partage/cm1");
+  tmp.Write("classe.conf", "dossier=~/partage/cm1\n");
+  ASSERT_TRUE(EnterClassFolder("trialien", tmp / "classe.conf"));
+  EXPECT_EQ(std::filesystem::current_path(), tmp / "partage/cm1");
+}
+
+TEST(ClassFolderTest, AFolderThatCannotBeUsedIsSaidAndNothingIsMade) {
+  TempDir tmp;
+  Environment env;
+  tmp.Write("fichier", "");
+  tmp.Write("relatif.conf", "dossier=Classe\n");
+  struct Case {
+    std::string home, variable, settings, said;
+  } cases[] = {
+      // The default folder cannot be made: HOME is a file.
+      {tmp / "fichier", "", "none.conf", "impossible de le créer"},
+      // A named folder is never made: an unmounted share must not be replaced by a local one.
+      {tmp.path(), tmp / "absent", "none.conf", "le dossier n'existe pas"},
+      {tmp.path(), tmp / "fichier", "none.conf", "ce n'est pas un dossier"},
+      {tmp.path(), "", "relatif.conf", "doit commencer par / ou ~/"},
+  };
+  for (const auto& c : cases) {
+    InDirectory here(tmp.path());
+    env.Set("HOME", c.home);
+    env.Set("EXERCICES_CLASSE", c.variable);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(EnterClassFolder("fraction", tmp / c.settings)) << c.said;
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.rfind("fraction : dossier de la classe ", 0), 0u) << err;
+    EXPECT_NE(err.find(c.said), std::string::npos) << err;
+    EXPECT_EQ(std::filesystem::current_path(), tmp.path());
+  }
+  EXPECT_FALSE(std::filesystem::exists(tmp / "absent"));
+  if (geteuid() != 0) {  // the super-user writes anywhere
+    tmp.MakeDir("lecture");
+    chmod((tmp / "lecture").c_str(), 0555);
+    env.Set("EXERCICES_CLASSE", tmp / "lecture");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(EnterClassFolder("fraction", tmp / "none.conf"));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("impossible d'y écrire"),
+              std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Builds the Debian package and checks it: lintian, the menu entries and AppStream
+# metadata, its size, and each program run headless from the package unpacked into a
+# temporary root, started by its menu entry's command for a pupil with a fresh home
+# (installed_package_tests, made by the test build). The screenshots that the metadata
+# names are left in build/captures.
+#   scripts/check-package.sh      (after scripts/test.sh)
+set -euo pipefail
+top="$(cd "$(dirname "$0")/.." && pwd)"
+tests="$top/build/packaging/installed_package_tests"
+deb="$("$top/scripts/package.sh")"
+if [ ! -x "$tests" ]; then
+  echo "$tests manque : lancez d'abord scripts/test.sh" >&2
+  exit 1
+fi
+echo "Paquet : $deb"
+root="$(mktemp -d)"
+trap 'rm -rf "$root"' EXIT
+
+# Errors fail; warnings, if any, are shown.
+lintian --fail-on error "$deb"
+
+size="$(dpkg-deb -f "$deb" Installed-Size)"
+echo "Taille installée : ${size} Kio"
+if [ "$size" -ge 5120 ]; then
+  echo "le paquet installé dépasse 5 Mio" >&2
+  exit 1
+fi
+
+dpkg-deb -x "$deb" "$root"
+desktop-file-validate "$root"/usr/share/applications/*.desktop
+appstreamcli validate --no-net --no-color "$root"/usr/share/metainfo/*.metainfo.xml
+
+SUITE_PACKAGE_ROOT="$root" SUITE_CAPTURE_DIR="$top/build/captures" \
+  "$tests"
