@@ -90,7 +90,7 @@ void ExerciseDialog::PaintFace() {
   if (exercise && exercise->questions) {
     graph::SetColor(tk::White);
     for (int k = 1; k <= exercise->questions->Count(); ++k)
-      graph::OutTextXY(width - 230, 25 + 15 * k, exercise->questions->GetText(k).view());
+      graph::OutTextXY(width - kQuestionIndent, 25 + 15 * k, exercise->questions->GetText(k).view());
   }
 }
 

@@ -1,0 +1,16 @@
+// Making and removing directories and files (DOS functions 39h, 3Ah, 41h).
+#pragma once
+
+#include <string_view>
+
+namespace dos {
+
+// 0, or 5 when the name is taken (by a file or a directory) or cannot be made, 3 when the
+// directory that should hold it is missing.
+int MakeDir(std::string_view path);
+// Only an empty directory: 5 otherwise.
+int RemoveDir(std::string_view path);
+// An ordinary file; a directory is refused with 5.
+int DeleteFile(std::string_view path);
+
+}  // namespace dos
