@@ -75,10 +75,10 @@ class FileBytes {
 // be opened with `access`; Damaged when it is shorter than its header, cannot be read, or
 // the memory for it cannot be had. `dosError` gets the DOS error of the failure, if any.
 ScoreFileResult LoadPath(std::string_view path, dos::Access access, FileBytes& bytes,
-                         size_t spare = 0, int* dosError = nullptr) {
+                         size_t spare = 0, ScoreFileShape* shape = nullptr) {
   dos::Handle handle;
   int code = dos::Open(path, access, handle);
-  if (dosError) *dosError = code;
+  if (shape) shape->dosError = code;
   if (code != dos::kOk) return ScoreFileResult::Unavailable;
   ScoreFileResult result = ScoreFileResult::Ok;
   int32_t size = 0;
@@ -88,7 +88,10 @@ ScoreFileResult LoadPath(std::string_view path, dos::Access access, FileBytes& b
       (code = dos::Read(handle, bytes.data(), uint32_t(size), done)) != dos::kOk ||
       done < kPupilHeaderSize)
     result = ScoreFileResult::Damaged;
-  if (dosError) *dosError = code;
+  if (shape) {
+    shape->dosError = code;
+    shape->size = size_t(size > 0 ? size : 0);
+  }
   bytes.set_size(done);
   dos::Close(handle);
   return result;
@@ -163,15 +166,9 @@ ScoreFileResult ReadScoreFile(std::string_view path, PupilHeader& header,
                               const std::function<void(const ScoreRecord&)>& visit,
                               ScoreFileShape* shape) {
   FileBytes bytes;
-  int dosError = 0;
-  ScoreFileResult result = LoadPath(path, dos::Access::Read, bytes, 0, &dosError);
-  if (shape) {
-    shape->size = bytes.size();
-    shape->dosError = dosError;
-    shape->trailing = bytes.size() < kPupilHeaderSize
-                          ? 0
-                          : (bytes.size() - kPupilHeaderSize) % kScoreRecordSize;
-  }
+  ScoreFileResult result = LoadPath(path, dos::Access::Read, bytes, 0, shape);
+  if (shape && result == ScoreFileResult::Ok)
+    shape->trailing = (bytes.size() - kPupilHeaderSize) % kScoreRecordSize;
   if (result != ScoreFileResult::Ok) return result;
   header = PupilHeader::FromBytes(bytes.data());
   for (size_t i = 0; i < bytes.RecordCount(); ++i) visit(ScoreRecord::FromBytes(bytes.Record(i)));

@@ -88,7 +88,7 @@ ScoreFileResult ReadScoreRecords(std::string_view code, PupilHeader& header,
 
 // What a score file holds besides its records, for the teacher's report.
 struct ScoreFileShape {
-  size_t size = 0;      // bytes read
+  size_t size = 0;      // the file's size
   size_t trailing = 0;  // bytes after the last full record: a partial record
   int dosError = 0;     // the DOS error of a file that could not be opened or read
 };
