@@ -27,7 +27,9 @@ namespace {
 
 // Where the pieces of the window lie, relative to it.
 constexpr int kFieldX = 290, kNumeratorY = 98, kDenominatorY = 122;
-constexpr int kPictureX = 20, kPictureY = 30, kPictureWidth = 176, kPictureHeight = 169;
+constexpr int kPictureX = 20, kPictureY = 30;
+constexpr int kPictureWidth = ExerciseDialog::kPictureWidth;
+constexpr int kPictureHeight = ExerciseDialog::kPictureHeight;
 
 tk::ExerciseShell* Shell() { return dynamic_cast<tk::ExerciseShell*>(tk::application); }
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <string>
 
 #include "platform/dos/errors.h"
@@ -27,6 +28,13 @@ int DeleteFile(std::string_view path) {
   struct stat st{};
   if (lstat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return kAccessDenied;
   return unlink(host.c_str()) == 0 ? kOk : host::ErrorFor(errno, host);
+}
+
+int Rename(std::string_view from, std::string_view to) {
+  std::string source = HostPath(from), target = HostPath(to);
+  struct stat st{};
+  if (lstat(target.c_str(), &st) == 0) return kAccessDenied;
+  return rename(source.c_str(), target.c_str()) == 0 ? kOk : host::ErrorFor(errno, source);
 }
 
 }  // namespace dos

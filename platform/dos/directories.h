@@ -1,4 +1,4 @@
-// Making and removing directories and files (DOS functions 39h, 3Ah, 41h).
+// Making and removing directories and files (DOS functions 39h, 3Ah, 41h, 56h).
 #pragma once
 
 #include <string_view>
@@ -12,5 +12,8 @@ int MakeDir(std::string_view path);
 int RemoveDir(std::string_view path);
 // An ordinary file; a directory is refused with 5.
 int DeleteFile(std::string_view path);
+// A file or directory to a new name (56h): on the same disk, and not over an existing
+// file (5).
+int Rename(std::string_view from, std::string_view to);
 
 }  // namespace dos
