@@ -80,8 +80,8 @@ std::string TextReport(const ClassResults& c, const std::string& date) {
     t.Row(std::move(row));
   }
   t.Rule();
-  std::vector<std::string> average{"Moyenne", "", ""}, tried{"Ont essayé", "", ""},
-      succeeded{"Ont réussi", "", ""};
+  std::vector<std::string> average{"", "Moyenne", ""}, tried{"", "Ont essayé", ""},
+      succeeded{"", "Ont réussi", ""};
   for (const Exercise& e : c.exercises) {
     average.push_back(e.tried ? std::to_string(e.Average()) + " %" : "-");
     tried.push_back(std::to_string(e.tried) + "/" + std::to_string(c.pupils.size()));
