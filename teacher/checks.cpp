@@ -115,17 +115,12 @@ void CheckHelp(const std::string& helpPath, const std::string& helpShown, std::v
                    "page par une ligne « # »)"});
 }
 
-std::string Lower(std::string text) {
-  for (char& c : text) c = char(dos::FoldCase(static_cast<unsigned char>(c)));
-  return text;
-}
-
 }  // namespace
 
 FileKind KindOf(const std::string& path) {
-  std::string ext = Lower(dos::SplitPath(path).ext);
-  if (ext == ".fac") return FileKind::Matching;
-  if (ext == ".dat") return FileKind::Series;
+  const std::string ext = dos::SplitPath(path).ext;
+  if (dos::SameName(ext, ".fac")) return FileKind::Matching;
+  if (dos::SameName(ext, ".dat")) return FileKind::Series;
   std::vector<int> lines;
   if (tk::StringList* pool = trialien::ReadPool(path, &lines)) {
     bool marker = false;
