@@ -3,7 +3,10 @@
 // and the preview drawn by the programs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -201,6 +204,27 @@ TEST(Verifie, EveryBundledFileIsClean) {
   }
   ASSERT_GE(files.size(), 7u);
   e2e::RunResult r = Verifie(SUITE_BIN_DIR, files);
+  EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+  EXPECT_EQ(r.out, "");
+}
+
+// The guide's examples of an exercise file, its help and a series are clean.
+TEST(Verifie, TheGuidesExamplesAreClean) {
+  std::ifstream in(fs::path(SUITE_SOURCE_DIR) / "docs/guide-enseignant.md");
+  const std::string guide(std::istreambuf_iterator<char>(in), {});
+  auto block = [&](const std::string& after) {
+    size_t at = guide.find(after);
+    EXPECT_NE(at, std::string::npos) << after;
+    size_t start = guide.find("```\n", at) + 4, end = guide.find("```", start);
+    std::string text = guide.substr(start, end - start), crlf;
+    for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return crlf;
+  };
+  e2e::TempDir dir;
+  dir.Write("mesures.fac", block("Exemple, `mesures.fac`"));
+  dir.Write("mesures.hlp", block("par une ligne qui commence par `#`"));
+  dir.Write("MASERIE.DAT", block("Exemple, `MASERIE.DAT`"));
+  e2e::RunResult r = Verifie(dir.path(), {"mesures.fac", "MASERIE.DAT"});
   EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
   EXPECT_EQ(r.out, "");
 }
