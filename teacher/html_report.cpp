@@ -94,8 +94,9 @@ void Chart(std::string& out, const ClassResults& c, size_t e) {
   std::vector<Bar> bars;
   for (size_t p = 0; p < c.pupils.size(); ++p)
     if (const Result* r = c.At(p, e)) bars.push_back({&c.pupils[p].code, r->best});
-  constexpr int kLeft = 34, kTop = 10, kPlot = 150, kSlot = 22, kLabels = 56;
-  const int width = std::max(220, kLeft + int(bars.size()) * kSlot + 40);
+  // The success line's label sits right of the bars, where none can hide it.
+  constexpr int kLeft = 34, kTop = 10, kPlot = 150, kSlot = 22, kLabels = 56, kRight = 78;
+  const int width = std::max(220, kLeft + 4 + int(bars.size()) * kSlot + kRight);
   const int height = kTop + kPlot + kLabels;
   auto y = [&](int score) { return kTop + kPlot - score * kPlot / 100; };
   out += "<figure>\n<figcaption>" + EscapeHtml(ex.Label()) + " : moyenne " +
