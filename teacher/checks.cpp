@@ -13,6 +13,7 @@
 #include "toolkit/images/pcx_picture.h"
 #include "toolkit/storage/buf_stream.h"
 #include "toolkit/storage/dos_stream.h"
+#include "teacher/paths.h"
 #include "trialien/element_card.h"
 #include "trialien/exercise_file.h"
 
@@ -23,11 +24,6 @@ constexpr int kScreenWidth = 640;
 
 std::string Utf8(std::string_view cp) { return cp437::ToUtf8(cp); }
 std::string Quoted(std::string_view cp) { return "« " + Utf8(cp) + " »"; }
-
-std::string DosReason(int code) {
-  tk::Str text = tk::DosErrorText(uint16_t(code));
-  return text.empty() ? "erreur " + std::to_string(code) : Utf8(text.view());
-}
 
 // The lines as the programs' text reader gives them, with the characters it had to
 // replace, numbered from 1.

@@ -10,28 +10,18 @@
 #include "platform/text/cp437.h"
 #include "toolkit/shell/score_file.h"
 #include "toolkit/storage/dos_stream.h"
+#include "teacher/paths.h"
 
 namespace teacher {
 namespace {
 
 std::string Utf8(const tk::CountedString& text) { return cp437::GlyphsToUtf8(text.view()); }
 
-std::string WithSlash(std::string_view dir) {
-  std::string d(dir);
-  if (!d.empty() && d.back() != '/') d += '/';
-  return d;
-}
-
 std::string FolderName(std::string_view dir) {
   std::string full = dos::FullPath(dir);
   while (full.size() > 1 && full.back() == '/') full.pop_back();
   size_t slash = full.rfind('/');
   return cp437::ToUtf8(slash == std::string::npos ? full : full.substr(slash + 1));
-}
-
-std::string DosReason(int code) {
-  tk::Str text = tk::DosErrorText(uint16_t(code));
-  return text.empty() ? "erreur " + std::to_string(code) : cp437::ToUtf8(text.view());
 }
 
 std::string Bytes(size_t n) { return std::to_string(n) + (n > 1 ? " octets" : " octet"); }

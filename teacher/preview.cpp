@@ -7,6 +7,7 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/replace_file.h"
 #include "platform/text/cp437.h"
+#include "teacher/paths.h"
 #include "toolkit/shell/score_file.h"
 
 namespace teacher {
@@ -15,11 +16,6 @@ namespace {
 constexpr const char* kPupil = "APERCU";
 constexpr int kSeed = 1;
 constexpr int kTimeoutSeconds = 60;
-
-std::string WithSlash(std::string dir) {
-  if (!dir.empty() && dir.back() != '/') dir += '/';
-  return dir;
-}
 
 // A throw-away class folder inside the output folder, holding the pupil's score file;
 // removed with everything in it at the end.
@@ -52,7 +48,11 @@ class ScratchClass {
   ScratchClass(const ScratchClass&) = delete;
   ScratchClass& operator=(const ScratchClass&) = delete;
 
-  bool Ok() const { return !dir_.empty(); }
+  // False, with the reason, when the folder could not be made.
+  bool Ready(const std::string& outDir, std::string& why) const {
+    if (dir_.empty()) why = "impossible de préparer l'aperçu dans " + cp437::ToUtf8(outDir);
+    return !dir_.empty();
+  }
   const std::string& dir() const { return dir_; }
   bool Put(const std::string& name, const std::string& bytes) const {
     return dos::ReplaceFile(dir_ + name, bytes) == dos::ReplaceResult::Ok;
@@ -134,10 +134,7 @@ std::string RelativePath(const std::string& from, const std::string& to) {
 bool PreviewMatching(const std::string& path, const PreviewPlace& place,
                      std::vector<std::string>& written, std::string& why) {
   ScratchClass scratch(place.outDir);
-  if (!scratch.Ok()) {
-    why = "impossible de préparer l'aperçu dans " + cp437::ToUtf8(place.outDir);
-    return false;
-  }
+  if (!scratch.Ready(place.outDir, why)) return false;
   // A path with a directory is read as it is given; the pupil's code comes last.
   if (!scratch.Run(place.programs + "trialien", {dos::FullPath(path), kPupil},
                    "wait 1\nscreenshot plateau.png\n", why))
@@ -148,10 +145,7 @@ bool PreviewMatching(const std::string& path, const PreviewPlace& place,
 bool PreviewSeries(const std::string& path, const PreviewPlace& place,
                    std::vector<std::string>& written, std::string& why) {
   ScratchClass scratch(place.outDir);
-  if (!scratch.Ok()) {
-    why = "impossible de préparer l'aperçu dans " + cp437::ToUtf8(place.outDir);
-    return false;
-  }
+  if (!scratch.Ready(place.outDir, why)) return false;
   // The program reads the series and its pictures from its own folder: a copy of the
   // series in the scratch folder names them by paths from there.
   std::set<int> pictureLines;

@@ -81,13 +81,7 @@ std::vector<std::vector<std::string>> ParseCsv(const std::string& text, std::str
 // The rows of the printed table (between its header and its last line), each cut into its
 // columns; every column starts where the header's does.
 std::vector<std::vector<std::string>> TableRows(const std::string& out) {
-  std::vector<std::string> lines;
-  for (size_t start = 0; start < out.size();) {
-    size_t end = out.find('\n', start);
-    if (end == std::string::npos) end = out.size();
-    lines.push_back(out.substr(start, end - start));
-    start = end + 1;
-  }
+  const std::vector<std::string> lines = fixtures::Lines(out);
   std::vector<std::vector<std::string>> rows;
   size_t first = 0;
   while (first < lines.size() && lines[first].rfind("Code", 0) != 0) ++first;

@@ -1,10 +1,11 @@
-// Score files written byte by byte, as the programs leave them: a 53-byte pupil header
+// Fixtures of the teacher's tools' tests. Score files written byte by byte, as the programs leave them: a 53-byte pupil header
 // (three counted texts of 20, 20 and 10 characters), then 22-byte records (exercise and
 // program as counted texts of 8, attempts and best as 16-bit little-endian numbers).
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace fixtures {
 
@@ -29,6 +30,18 @@ inline std::string Word(int value) {
 inline std::string Record(const std::string& exercise, const std::string& program, int attempts,
                           int best) {
   return Counted(exercise, 8) + Counted(program, 8) + Word(attempts) + Word(best);
+}
+
+// The lines of a program's output, without their line ends.
+inline std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
 }
 
 }  // namespace fixtures

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "teacher/tests/score_fixtures.h"
 #include "tests/support/e2e.h"
 
 namespace {
@@ -21,16 +22,7 @@ e2e::RunResult Verifie(const fs::path& dir, const std::vector<std::string>& args
   return e2e::Run(e2e::ProgramPath("verifie"), args, dir, {}, 120);
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  for (size_t start = 0; start < text.size();) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
-}
+using fixtures::Lines;
 
 std::string Crlf(const std::vector<std::string>& lines) {
   std::string text;
