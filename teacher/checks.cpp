@@ -341,6 +341,18 @@ std::vector<Finding> CheckSeries(const std::string& path, const std::string& sho
                          "PCX en 16 couleurs (4 plans de 1 bit, mode 640 x 480)"});
       continue;
     }
+    // A picture of version 5 installs its 16 colours for the whole screen.
+    if (picture.Version() == 5)
+      for (int i = 0; i < 16; ++i) {
+        const uint8_t* rgb = picture.header + 16 + 3 * i;
+        video::Rgb6 own{uint8_t(rgb[0] >> 2), uint8_t(rgb[1] >> 2), uint8_t(rgb[2] >> 2)};
+        if (own == video::DefaultDac(video::DefaultPaletteRegister(i))) continue;
+        out.push_back({shown, e.fLine,
+                       "image " + Quoted(e.picture) + " : sa couleur n° " + std::to_string(i) +
+                           " n'est pas celle de l'écran, les couleurs de tout l'écran changeront "
+                           "pendant l'exercice (gardez les 16 couleurs habituelles)"});
+        break;
+      }
     const int w = fraction::ExerciseDialog::kPictureWidth, h = fraction::ExerciseDialog::kPictureHeight;
     if (picture.width != w || picture.height != h)
       out.push_back({shown, e.fLine,

@@ -45,6 +45,22 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
   return a;
 }
 
+// The 128-byte header of a 16-colour PCX picture of w x h points, with the screen's own 16
+// colours (0-255 components) or with brown (colour 6) turned dark yellow.
+std::string Pcx16(int w, int h, bool standard) {
+  static const uint8_t kColours[48] = {
+      0x00, 0x00, 0x00, 0x00, 0x00, 0xAA, 0x00, 0xAA, 0x00, 0x00, 0xAA, 0xAA, 0xAA, 0x00, 0x00, 0xAA,
+      0x00, 0xAA, 0xAA, 0x55, 0x00, 0xAA, 0xAA, 0xAA, 0x55, 0x55, 0x55, 0x55, 0x55, 0xFF, 0x55, 0xFF,
+      0x55, 0x55, 0xFF, 0xFF, 0xFF, 0x55, 0x55, 0xFF, 0x55, 0xFF, 0xFF, 0xFF, 0x55, 0xFF, 0xFF, 0xFF};
+  std::string b(128, '\0');
+  b[0] = 10, b[1] = 5, b[2] = 1, b[3] = 1;
+  b[8] = char((w - 1) & 0xFF), b[9] = char((w - 1) >> 8), b[10] = char(h - 1);
+  for (int i = 0; i < 48; ++i) b[16 + i] = char(kColours[i]);
+  if (!standard) b[16 + 6 * 3 + 1] = char(0xAA);
+  b[65] = 4, b[66] = char((w + 7) / 8 + ((w + 7) / 8) % 2);
+  return b;
+}
+
 const std::string kHelp = Crlf({"Relie chaque calcul", "à son résultat.", "#"});
 
 struct Case {
@@ -138,7 +154,7 @@ TEST(Verifie, FindsEachProblemOnItsLine) {
       {"pictures missing, not PCX, of another mode or size",
        {{"images.dat", Crlf({"F=absente.pcx", "N=1", "D=2", "F=texte.pcx", "N=1", "D=2",
                              "F=mono.pcx", "N=1", "D=2", "F=petite.pcx", "N=1", "D=2", "F=", "N=1",
-                             "D=2"})},
+                             "D=2", "F=couleurs.pcx", "N=1", "D=2"})},
         {"texte.pcx", "pas une image\n"},
         // Headers of 128 bytes: 10, version 5, run-length, bits, the window, planes, bytes a line.
         {"mono.pcx", [] {
@@ -147,18 +163,16 @@ TEST(Verifie, FindsEachProblemOnItsLine) {
           h[65] = 1, h[66] = 22;
           return h;
         }()},
-        {"petite.pcx", [] {
-          std::string h(128, '\0');
-          h[0] = 10, h[1] = 5, h[2] = 1, h[3] = 1, h[8] = 99, h[10] = 49, h[65] = 4, h[66] = 14;
-          return h;
-        }()}},
+        {"petite.pcx", Pcx16(100, 50, true)},
+        {"couleurs.pcx", Pcx16(176, 169, false)}},
        "images.dat",
        {"images.dat:1: image « absente.pcx » introuvable",
         "images.dat:4: image « texte.pcx » : ce n'est pas une image PCX",
         "images.dat:7: image « mono.pcx » de 1 plan(s) de 1 bit(s) par point : l'écran ne peut pas la montrer",
         "images.dat:10: image « petite.pcx » de 100 x 50 points : sa place dans la fenêtre est de 176 x 169, "
         "elle sera mal dessinée",
-        "images.dat:13: ligne F sans nom d'image"}},
+        "images.dat:13: ligne F sans nom d'image",
+        "images.dat:16: image « couleurs.pcx » : sa couleur n° 6 n'est pas celle de l'écran"}},
       {"question lines too long and too many",
        {{"questions.dat", Crlf({"F=f01.pcx", "Q=" + std::string(28, 'q'), "Q=" + std::string(29, 'q'),
                                 "Q=3", "Q=4", "Q=5", "N=1", "D=2"})}},
