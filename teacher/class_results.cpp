@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 #include <map>
+#include <set>
 #include <utility>
 
 #include "platform/dos/dos.h"
@@ -36,6 +37,7 @@ bool ReadPupil(const std::string& dir, const std::string& code, Pupil& pupil,
   std::vector<tk::ScoreRecord> records;
   int number = 0;
   std::vector<std::string> damaged;
+  std::set<std::pair<std::string, std::string>> keys;
   tk::ScoreFileResult read = tk::ReadScoreFile(
       dir + name, header,
       [&](const tk::ScoreRecord& r) {
@@ -48,13 +50,12 @@ bool ReadPupil(const std::string& dir, const std::string& code, Pupil& pupil,
           return;
         }
         Result result{Utf8(r.program), Utf8(r.exercise), r.attempts, r.best};
-        for (const Result& seen : pupil.results)
-          if (seen.program == result.program && seen.exercise == result.exercise) {
-            // The programs read and update the first record of a key only.
-            damaged.push_back("l'enregistrement n° " + std::to_string(number) +
-                              " répète un exercice déjà noté : seul le premier compte");
-            return;
-          }
+        // The programs read and update the first record of a key only.
+        if (!keys.emplace(result.program, result.exercise).second) {
+          damaged.push_back("l'enregistrement n° " + std::to_string(number) +
+                            " répète un exercice déjà noté : seul le premier compte");
+          return;
+        }
         pupil.results.push_back(std::move(result));
       },
       &shape);

@@ -7,7 +7,6 @@ namespace {
 
 // Colours that stay apart on paper printed in grey too.
 constexpr const char* kStyle = R"(
-:root { --reussi: #2e7d32; --essai: #ef8f00; --ligne: #c62828; }
 body { font-family: "DejaVu Sans", Arial, sans-serif; font-size: 11pt; color: #111;
        margin: 1.5em auto; max-width: 60em; padding: 0 1em; }
 h1 { font-size: 1.6em; margin: 0 0 .2em; }
@@ -26,6 +25,8 @@ td.vide { color: #888; text-align: center; }
 figure { margin: 0; break-inside: avoid; page-break-inside: avoid; }
 figcaption { font-weight: bold; font-size: .95em; }
 svg { max-width: 100%; height: auto; }
+rect.barre { fill: #ef8f00; }
+rect.barre-reussi { fill: #2e7d32; }
 article.eleve { break-inside: avoid; page-break-inside: avoid; }
 .probleme { color: #b00020; }
 @page { size: A4; margin: 12mm; }
@@ -84,7 +85,9 @@ void ResultCell(std::string& out, const Result* r) {
          Plural(size_t(r->attempts), "essai", "essais") + "</span></td>";
 }
 
-// The pupils' best scores in the exercise, a bar each, with the success line.
+// The pupils' best scores in the exercise, a bar each, with the success line. A chart a
+// pupil and exercise adds up over a school: the bars take their colours from the page's
+// style sheet, and the labels their placing from their group.
 void Chart(std::string& out, const ClassResults& c, size_t e) {
   const Exercise& ex = c.exercises[e];
   struct Bar {
@@ -99,38 +102,67 @@ void Chart(std::string& out, const ClassResults& c, size_t e) {
   const int width = std::max(220, kLeft + 4 + int(bars.size()) * kSlot + kRight);
   const int height = kTop + kPlot + kLabels;
   auto y = [&](int score) { return kTop + kPlot - score * kPlot / 100; };
+  auto num = [&out](int n) { out += std::to_string(n); };
   out += "<figure>\n<figcaption>" + EscapeHtml(ex.Label()) + " : moyenne " +
          std::to_string(ex.Average()) + " %, " + std::to_string(ex.tried) + " sur " +
          Plural(c.pupils.size(), "élève", "élèves") + "</figcaption>\n";
-  out += "<svg xmlns=\"http://www.w3.org/2000/svg\" role=\"img\" width=\"" + std::to_string(width) +
-         "\" height=\"" + std::to_string(height) + "\" viewBox=\"0 0 " + std::to_string(width) +
-         " " + std::to_string(height) + "\" font-family=\"DejaVu Sans, Arial, sans-serif\" " +
-         "font-size=\"10\">\n<title>Meilleurs scores : " + EscapeHtml(ex.Label()) + "</title>\n";
-  for (int g = 0; g <= 100; g += 25)
-    out += "<line x1=\"" + std::to_string(kLeft) + "\" x2=\"" + std::to_string(width - 4) +
-           "\" y1=\"" + std::to_string(y(g)) + "\" y2=\"" + std::to_string(y(g)) +
-           "\" stroke=\"#ccc\"/><text x=\"" + std::to_string(kLeft - 4) + "\" y=\"" +
-           std::to_string(y(g) + 3) + "\" text-anchor=\"end\">" + std::to_string(g) + "</text>\n";
-  for (size_t i = 0; i < bars.size(); ++i) {
-    const int x = kLeft + 4 + int(i) * kSlot;
-    const int top = y(bars[i].best);
-    const bool ok = bars[i].best >= kSuccessLine;
-    out += "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(top) +
-           "\" width=\"" + std::to_string(kSlot - 6) + "\" height=\"" +
-           std::to_string(kTop + kPlot - top) + "\" fill=\"" +
-           (ok ? "var(--reussi, #2e7d32)" : "var(--essai, #ef8f00)") + "\"><title>" +
-           EscapeHtml(*bars[i].code) + " : " + std::to_string(bars[i].best) +
-           " %</title></rect>\n";
-    const int cx = x + (kSlot - 6) / 2;
-    const int ly = kTop + kPlot + 10;
-    out += "<text x=\"" + std::to_string(cx) + "\" y=\"" + std::to_string(ly) +
-           "\" text-anchor=\"end\" transform=\"rotate(-50 " + std::to_string(cx) + " " +
-           std::to_string(ly) + ")\">" + EscapeHtml(*bars[i].code) + "</text>\n";
+  out += "<svg xmlns=\"http://www.w3.org/2000/svg\" role=\"img\" width=\"";
+  num(width);
+  out += "\" height=\"";
+  num(height);
+  out += "\" viewBox=\"0 0 ";
+  num(width);
+  out += " ";
+  num(height);
+  out += "\" font-family=\"DejaVu Sans, Arial, sans-serif\" font-size=\"10\">\n<title>"
+         "Meilleurs scores : " + EscapeHtml(ex.Label()) + "</title>\n<g stroke=\"#ccc\">";
+  for (int g = 0; g <= 100; g += 25) {
+    out += "<line x1=\"";
+    num(kLeft);
+    out += "\" x2=\"";
+    num(width - 4);
+    out += "\" y1=\"";
+    num(y(g));
+    out += "\" y2=\"";
+    num(y(g));
+    out += "\"/>";
   }
+  out += "</g>\n<g text-anchor=\"end\">";
+  for (int g = 0; g <= 100; g += 25) {
+    out += "<text x=\"";
+    num(kLeft - 4);
+    out += "\" y=\"";
+    num(y(g) + 3);
+    out += "\">";
+    num(g);
+    out += "</text>";
+  }
+  out += "</g>\n";
+  for (size_t i = 0; i < bars.size(); ++i) {
+    const int top = y(bars[i].best);
+    out += bars[i].best >= kSuccessLine ? "<rect class=\"barre-reussi\" x=\"" : "<rect class=\"barre\" x=\"";
+    num(kLeft + 4 + int(i) * kSlot);
+    out += "\" y=\"";
+    num(top);
+    out += "\" width=\"";
+    num(kSlot - 6);
+    out += "\" height=\"";
+    num(kTop + kPlot - top);
+    out += "\"/>\n";
+  }
+  out += "<g text-anchor=\"end\">";
+  for (size_t i = 0; i < bars.size(); ++i) {
+    out += "<text transform=\"translate(";
+    num(kLeft + 4 + int(i) * kSlot + (kSlot - 6) / 2);
+    out += " ";
+    num(kTop + kPlot + 10);
+    out += ") rotate(-50)\">" + EscapeHtml(*bars[i].code) + "</text>";
+  }
+  out += "</g>\n";
   const int line = y(kSuccessLine);
   out += "<line x1=\"" + std::to_string(kLeft) + "\" x2=\"" + std::to_string(width - 4) +
          "\" y1=\"" + std::to_string(line) + "\" y2=\"" + std::to_string(line) +
-         "\" stroke=\"var(--ligne, #c62828)\" stroke-width=\"2\" stroke-dasharray=\"6 3\"/>" +
+         "\" stroke=\"#c62828\" stroke-width=\"2\" stroke-dasharray=\"6 3\"/>" +
          "<text x=\"" + std::to_string(width - 4) + "\" y=\"" + std::to_string(line - 4) +
          "\" text-anchor=\"end\" fill=\"#c62828\">" + std::to_string(kSuccessLine) +
          " % : réussi</text>\n</svg>\n</figure>\n";

@@ -55,9 +55,10 @@ void MakeSchool(const fs::path& school) {
 
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  // One core: the one the benchmark was started on (taskset chooses it).
   cpu_set_t one;
   CPU_ZERO(&one);
-  CPU_SET(0, &one);
+  CPU_SET(sched_getcpu(), &one);
   sched_setaffinity(0, sizeof one, &one);
 
   std::string pattern = (fs::temp_directory_path() / "bench_bilan_XXXXXX").string();
