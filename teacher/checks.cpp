@@ -165,7 +165,7 @@ std::vector<Finding> CheckMatching(const std::string& path, const std::string& s
     for (int i = k + 1; i <= last; ++i) {
       const int line = lineOf[size_t(i - 1)];
       const tk::Str text = pool->GetText(i);
-      const RawLine& r = raw[size_t(line - 1)];
+      const RawLine r = size_t(line) <= raw.size() ? raw[size_t(line - 1)] : RawLine{text.str(), {}};
       // Blanks around the text change nothing; blanks inside it are lost.
       std::string inner = r.text;
       inner.erase(0, inner.find_first_not_of(' '));
@@ -268,7 +268,8 @@ std::vector<Finding> CheckSeries(const std::string& path, const std::string& sho
       return;
     }
     Seen& e = exercises[size_t(l.exercise)];
-    const RawLine& r = raw[size_t(l.number - 1)];
+    const RawLine r = size_t(l.number) <= raw.size() ? raw[size_t(l.number - 1)]
+                                                     : RawLine{std::string(l.value), {}};
     if (l.kind == 'Q') {
       ++e.questions;
       if (l.value.size() > size_t(fraction::ExerciseDialog::kQuestionColumns))
