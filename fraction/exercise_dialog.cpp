@@ -27,7 +27,9 @@ namespace {
 
 // Where the pieces of the window lie, relative to it.
 constexpr int kFieldX = 290, kNumeratorY = 98, kDenominatorY = 122;
-constexpr int kPictureX = 20, kPictureY = 30, kPictureWidth = 176, kPictureHeight = 169;
+constexpr int kPictureX = 20, kPictureY = 30;
+constexpr int kPictureWidth = ExerciseDialog::kPictureWidth;
+constexpr int kPictureHeight = ExerciseDialog::kPictureHeight;
 
 tk::ExerciseShell* Shell() { return dynamic_cast<tk::ExerciseShell*>(tk::application); }
 
@@ -89,7 +91,7 @@ void ExerciseDialog::PaintFace() {
   if (exercise && exercise->questions) {
     graph::SetColor(tk::White);
     for (int k = 1; k <= exercise->questions->Count(); ++k)
-      graph::OutTextXY(width - 230, 25 + 15 * k, exercise->questions->GetText(k).view());
+      graph::OutTextXY(width - kQuestionIndent, 25 + 15 * k, exercise->questions->GetText(k).view());
   }
 }
 

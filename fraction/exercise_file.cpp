@@ -43,8 +43,14 @@ int DigitValue(char c, int base) {
 }  // namespace
 
 int16_t ParseWhole(std::string_view value) {
+  int16_t number = 0;
+  return ReadWhole(value, number) ? number : 0;
+}
+
+bool ReadWhole(std::string_view value, int16_t& number) {
+  number = 0;
   size_t i = value.find_first_not_of(' ');
-  if (i == std::string_view::npos) return 0;
+  if (i == std::string_view::npos) return false;
   bool negative = false;
   if (value[i] == '+' || value[i] == '-') negative = value[i++] == '-';
   int base = 10;
@@ -52,20 +58,22 @@ int16_t ParseWhole(std::string_view value) {
     base = 16;
     ++i;
   }
-  if (i == value.size()) return 0;  // no digit
+  if (i == value.size()) return false;  // no digit
   // The magnitude stops growing past the range, so long texts cannot overflow it.
   constexpr long kLimit = 32768;
   long magnitude = 0;
   for (; i < value.size(); ++i) {
     int d = DigitValue(value[i], base);
-    if (d < 0) return 0;
+    if (d < 0) return false;
     if (magnitude <= kLimit) magnitude = magnitude * base + d;
   }
-  if (magnitude > (negative ? kLimit : kLimit - 1)) return 0;
-  return int16_t(negative ? -magnitude : magnitude);
+  if (magnitude > (negative ? kLimit : kLimit - 1)) return false;
+  number = int16_t(negative ? -magnitude : magnitude);
+  return true;
 }
 
-LoadResult LoadExercises(std::string_view fileName, ExerciseTable& exercises) {
+LoadResult LoadExercises(std::string_view fileName, ExerciseTable& exercises,
+                         const SeriesLineObserver& observe) {
   LoadResult result;
   for (ExerciseRecord& r : exercises) r.questions = nullptr;
   // The evaluator's "HASARD" draws from the generator.
@@ -78,8 +86,10 @@ LoadResult LoadExercises(std::string_view fileName, ExerciseTable& exercises) {
   }
   int current = -1;  // index of the record being filled; -1 before the first "F"
   int fLines = 0;
+  int number = 0;
   std::string line;
   while (!file.AtEnd()) {
+    ++number;
     if (int code = file.ReadLine(line); code != 0) {
       result.failure = LoadResult::CannotRead;
       result.dosError = code;
@@ -91,6 +101,9 @@ LoadResult LoadExercises(std::string_view fileName, ExerciseTable& exercises) {
     if (kind == 'F') {
       ++fLines;
       current = fLines <= kMaxExercises ? fLines - 1 : -1;
+    }
+    if (observe) observe({number, kind, value, current});
+    if (kind == 'F') {
       if (current < 0) continue;
       ExerciseRecord& r = exercises[size_t(current)];
       r.picture = value;

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,8 @@ std::string ExerciseFileName();
 // decimal digits or "$" and hexadecimal digits, and nothing else. Anything else, and a
 // number outside -32768..32767, gives 0.
 int16_t ParseWhole(std::string_view value);
+// The same reading, telling whether the value is such a number at all.
+bool ReadWhole(std::string_view value, int16_t& number);
 
 struct LoadResult {
   enum Failure { None, CannotOpen, CannotRead, NoExercise, OutOfMemory };
@@ -53,9 +56,20 @@ struct LoadResult {
   int count = 0;     // exercises read ("F" lines, at most 20)
 };
 
+// A line of the file as the reader took it, for the teacher's checker.
+struct SeriesLine {
+  int number;              // from 1
+  char kind;               // upper case
+  std::string_view value;  // from the third character
+  int exercise;            // index of the record it belongs to; -1 for none
+};
+using SeriesLineObserver = std::function<void(const SeriesLine&)>;
+
 // Reads the file into the records, which must hold no question list yet. On a failure
-// the records read so far stay (their lists are released by ReleaseQuestions).
-LoadResult LoadExercises(std::string_view fileName, ExerciseTable& exercises);
+// the records read so far stay (their lists are released by ReleaseQuestions). `observe`,
+// when given, sees every non-empty line read.
+LoadResult LoadExercises(std::string_view fileName, ExerciseTable& exercises,
+                         const SeriesLineObserver& observe = nullptr);
 
 // Releases every question list and sets the references to none.
 void ReleaseQuestions(ExerciseTable& exercises);

@@ -51,7 +51,7 @@ ElementCard::ElementCard(int width_, int height_, int group_)
   // smaller screens so that the cards stay above the tool strip.
   int screenW = tk::application ? tk::application->width : 640;
   int screenH = tk::application ? tk::application->height : 480;
-  uint32_t xRange = Range(screenW - 10 - width);
+  uint32_t xRange = Range(WidestCard(screenW) - width);
   uint32_t yRange = Range(screenH - kBarsHeight - 20);
   int nx = 0, ny = 0;
   for (int tries = 0; tries < kPlacementTries; ++tries) {
@@ -163,8 +163,10 @@ void ElementCard::OnEvent(tk::Event& event) {
   }
 }
 
+int TextCardWidth(std::string_view text) { return 8 * (int(tk::Text<255>(text).size()) + 2); }
+
 TextCard::TextCard(std::string_view text_, int group_, uint8_t colour_)
-    : ElementCard(8 * (int(tk::Text<255>(text_).size()) + 2), 20, group_),
+    : ElementCard(TextCardWidth(text_), 20, group_),
       text(text_),
       colour(colour_) {}
 

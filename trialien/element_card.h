@@ -63,6 +63,11 @@ class ElementCard : public tk::View {
   bool CanStandAt(int nx, int ny) const;
 };
 
+// A text card's width: 8 pixels a character (of the text as kept, up to 255) plus 16.
+int TextCardWidth(std::string_view text);
+// The widest card that has a place of its own on a board of the screen's width.
+constexpr int WidestCard(int screenWidth) { return screenWidth - 10; }
+
 class TextCard : public ElementCard {
  public:
   // 8 pixels a character + 16 wide, 20 high; colour White for a pair's left element,

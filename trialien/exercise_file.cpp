@@ -13,9 +13,15 @@ bool IsComment(std::string_view line) {
   return !line.empty() && line[0] == '{' && (line.size() < 2 || line[1] != '#');
 }
 
+}  // namespace
+
 bool IsMarker(std::string_view line) { return !line.empty() && line[0] == '{'; }
 
-}  // namespace
+int RecordEnd(const tk::StringList& pool, int k) {
+  int last = k;
+  while (last < k + 2 && last < pool.Count() && !IsMarker(pool.GetText(last + 1).view())) ++last;
+  return last;
+}
 
 bool IsOptionParam(std::string_view param) {
   return !param.empty() && param[0] == '/' && param.find('/', 1) == std::string_view::npos;
@@ -46,16 +52,23 @@ ExerciseLocation CompleteExercisePath(std::string_view path, std::string_view pr
   return where;
 }
 
-tk::StringList* ReadPool(std::string_view fileName) {
+tk::StringList* ReadPool(std::string_view fileName, std::vector<int>* lineOf) {
   auto* pool = new tk::StringList(fileName);
   if (!pool) return nullptr;
+  if (lineOf) {
+    lineOf->resize(size_t(pool->Count()));
+    for (int i = 1; i <= pool->Count(); ++i) (*lineOf)[size_t(i - 1)] = i;
+  }
   for (int i = pool->Count(); i >= 1; --i) {
     tk::Str line = pool->GetText(i);
     std::string kept;
     for (unsigned char c : line.view())
       if (c != ' ') kept += char(c);
     if (kept.size() != line.size()) pool->SetText(i, kept);
-    if (kept.empty() || IsComment(kept)) pool->AtDelete(i);
+    if (kept.empty() || IsComment(kept)) {
+      pool->AtDelete(i);
+      if (lineOf) lineOf->erase(lineOf->begin() + (i - 1));
+    }
   }
   return pool;
 }
@@ -68,9 +81,7 @@ void DrawPairs(tk::StringList& pool, PairTable& pairs) {
     int k = int(tk::Random(count > 3 ? uint32_t(count - 3) : 0)) + 1;
     while (k <= count && !IsMarker(pool.GetText(k))) ++k;
     if (k > count) break;  // no record from the start on: the pool is not well formed
-    // The record is the marker and the element lines after it, up to two of them.
-    int last = k;
-    while (last < k + 2 && last < count && !IsMarker(pool.GetText(last + 1))) ++last;
+    int last = RecordEnd(pool, k);
     if (last >= k + 1) pair.left = pool.GetText(k + 1);
     if (last >= k + 2) pair.right = pool.GetText(k + 2);
     for (int i = last; i >= k; --i) pool.AtDelete(i);

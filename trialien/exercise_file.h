@@ -9,6 +9,7 @@
 
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "toolkit/storage/string_list.h"
 #include "toolkit/system/text.h"
@@ -41,8 +42,16 @@ ExerciseLocation CompleteExercisePath(std::string_view path, std::string_view pr
 
 // Reads the file into a list of its meaningful lines: blanks removed, empty and comment
 // lines dropped. A file that cannot be read gives the lines read before the failure (none
-// when it cannot be opened). nullptr when memory ran out.
-tk::StringList* ReadPool(std::string_view fileName);
+// when it cannot be opened). nullptr when memory ran out. `lineOf`, when given, gets the
+// file's line number (from 1) of each entry kept, in pool order.
+tk::StringList* ReadPool(std::string_view fileName, std::vector<int>* lineOf = nullptr);
+
+// A line of the pool that starts a record (a marker; an element line must not begin so).
+bool IsMarker(std::string_view line);
+
+// The last entry of the record whose marker is entry k: the marker and the element lines
+// after it, up to two of them (a record cut short ends at the next marker or the end).
+int RecordEnd(const tk::StringList& pool, int k);
 
 // Takes up to ten records out of the pool at random, each once, into `pairs` (cleared
 // first). A record is drawn from a start drawn in the first count - 3 entries and pushed

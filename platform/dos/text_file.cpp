@@ -82,6 +82,7 @@ bool TextReader::AtEnd() { return Peek() == kEnd; }
 
 int TextReader::ReadLine(std::string& line, size_t limit) {
   line.clear();
+  lost_.clear();
   // Enough raw bytes for `limit` characters in either encoding.
   size_t keep = utf8_ ? limit * 4 : limit;
   for (;;) {
@@ -99,7 +100,7 @@ int TextReader::ReadLine(std::string& line, size_t limit) {
     }
     if (line.size() < keep) line.push_back(char(c));
   }
-  if (utf8_) line = cp437::FromUtf8(line);
+  if (utf8_) line = cp437::FromUtf8(line, &lost_);
   if (line.size() > limit) line.resize(limit);
   return kOk;
 }

@@ -33,6 +33,8 @@ class TextReader {
   // DOS error of a failed read (the line is then empty).
   int ReadLine(std::string& line, size_t limit = 255);
   bool IsUtf8() const { return utf8_; }
+  // The characters of the last line read that code page 437 lacks: they became '?'.
+  const std::u32string& LostCharacters() const { return lost_; }
 
  private:
   static constexpr int kEnd = -1, kFailed = -2;
@@ -43,6 +45,7 @@ class TextReader {
 
   Handle handle_ = 0;
   bool utf8_ = false;
+  std::u32string lost_;
   bool ended_ = false;
   int error_ = 0;
   size_t pos_ = 0, len_ = 0;

@@ -85,10 +85,15 @@ constexpr long DecodeUtf8(const char* s, std::size_t n, std::size_t& i) {
 // files are read as UTF-8, all others as code page 437.
 bool LooksLikeUtf8(std::string_view bytes);
 
-// UTF-8 to code page 437; characters that it lacks become '?'.
-std::string FromUtf8(std::string_view utf8);
+// UTF-8 to code page 437; characters that it lacks become '?' (and are added to `lost`,
+// when given; bytes that are not UTF-8 as U+FFFD).
+std::string FromUtf8(std::string_view utf8, std::u32string* lost = nullptr);
 // Code page 437 to UTF-8.
 std::string ToUtf8(std::string_view text);
+// Code page 437 to UTF-8 as the screen shows it: control characters as the pictures of
+// their glyphs, the empty glyph 00h as a blank.
+std::string GlyphsToUtf8(std::string_view text);
+void AppendUtf8(std::string& out, char32_t u);
 // A file's text in code page 437, whichever of the two encodings it was written in.
 std::string FromFileBytes(std::string_view bytes);
 

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# The toolkit and the programs reach the machine only through platform/: no SDL, libpng or
-# POSIX header outside it, and the toolkit's link interface names neither library.
+# The toolkit, the programs and the teacher's tools reach the machine only through
+# platform/: no SDL, libpng or POSIX header outside it (their tests may use them), and the
+# toolkit's link interface names neither library. Files and directories go through the
+# platform's DOS services too, not the standard library's own file system.
 set -u
 top="$1"
-bad=$(grep -rEn '#include *[<"](SDL|png\.h|unistd\.h|fcntl\.h|sys/|dirent\.h|spawn\.h)' \
-        "$top/toolkit" "$top/trialien" "$top/fraction" --include='*.h' --include='*.cpp' |
+bad=$(grep -rEn '#include *[<"](SDL|png\.h|unistd\.h|fcntl\.h|sys/|dirent\.h|spawn\.h|filesystem|fstream)' \
+        "$top/toolkit" "$top/trialien" "$top/fraction" "$top/teacher" \
+        --include='*.h' --include='*.cpp' |
       grep -v '/tests/' || true)
 if [ -n "$bad" ]; then
   echo "headers of the machine outside platform/:"

@@ -7,7 +7,7 @@
 
 namespace tk {
 
-HelpPages::HelpPages(std::string_view fileName) : PointerCollection(10, 5) {
+HelpPages::HelpPages(std::string_view fileName, Lines* lines) : PointerCollection(10, 5) {
   if (!Ok()) return;
   dos::TextReader file;
   if (file.Open(fileName) != 0) {
@@ -16,7 +16,9 @@ HelpPages::HelpPages(std::string_view fileName) : PointerCollection(10, 5) {
   }
   StringList* page = nullptr;  // the page being read, not yet in the list
   std::string line;
+  int number = 0, pageStart = 0;
   while (Ok() && !file.AtEnd()) {
+    ++number;
     if (file.ReadLine(line, 255) != 0) {
       status = kReadFailed;
       break;
@@ -24,6 +26,7 @@ HelpPages::HelpPages(std::string_view fileName) : PointerCollection(10, 5) {
     if (!line.empty() && line[0] == '#') {
       if (page) Add(&page);
       if (page && !Ok()) delete page;  // the list could not take it
+      else if (page && lines) lines->firstLine.push_back(pageStart);
       page = nullptr;
       continue;
     }
@@ -31,6 +34,7 @@ HelpPages::HelpPages(std::string_view fileName) : PointerCollection(10, 5) {
       // Out of memory, a page that cannot be made is tried again at each non-empty line;
       // the lines in between are lost, as the page they belong to.
       page = new StringList(10, 5);
+      pageStart = number;
       if (page && !page->Ok()) {
         delete page;
         page = nullptr;
@@ -38,6 +42,7 @@ HelpPages::HelpPages(std::string_view fileName) : PointerCollection(10, 5) {
     }
     if (page) page->AddText(line);
   }
+  if (page && lines) lines->unclosed = pageStart;
   delete page;  // a page that no "#" line closes is not kept
 }
 

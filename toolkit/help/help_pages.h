@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "toolkit/storage/pointer_collection.h"
 #include "toolkit/storage/string_list.h"
@@ -17,7 +18,15 @@ class HelpPages : public PointerCollection {
   // collections' out of memory.
   enum : uint16_t { kOpenFailed = 2, kReadFailed = 4 };
 
-  explicit HelpPages(std::string_view fileName);
+  // Where the pages stand in the file, for the teacher's checker: the line (from 1) each
+  // page begins on (its lines follow one another), and the first line of text that no
+  // "#" line closes (0 when there is none).
+  struct Lines {
+    std::vector<int> firstLine;
+    int unclosed = 0;
+  };
+
+  explicit HelpPages(std::string_view fileName, Lines* lines = nullptr);
   ~HelpPages() override;
 
   Str ErrorText() override;

@@ -13,7 +13,7 @@ HelpWindow::HelpWindow(std::string_view fileName, int page)
     : Window((graph::MaxX() - kWidth) / 2, (graph::MaxY() - (kHeight + 8)) / 2, kWidth,
              kHeight, "AIDE") {
   // 10 rows of 40 characters; it has the focus when the window opens.
-  viewer = new HelpViewer(8, 24, 320, 120, fileName, page);
+  viewer = new HelpViewer(8, 24, kViewerWidth, kViewerHeight, fileName, page);
   if (viewer) viewer->Activate();
   Attach(viewer);
   Attach(new Button(45, 144, NextPageCommand, " SUIV ", input::kPgDn));

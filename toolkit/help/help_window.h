@@ -12,6 +12,10 @@ namespace tk {
 class HelpWindow : public Window {
  public:
   static constexpr int kWidth = 336, kHeight = 176;
+  // The viewer: one page shows kPageRows lines of kPageColumns characters without scrolling.
+  static constexpr int kViewerWidth = 320, kViewerHeight = 120;
+  static constexpr int kPageRows = kViewerHeight / TextViewer::kRowHeight;
+  static constexpr int kPageColumns = kViewerWidth / TextViewer::kCharWidth;
 
   // Centred on the screen (vertically as if 8 pixels higher). A viewer that could not read
   // its file leaves the window unsound; its ErrorText then tells why.

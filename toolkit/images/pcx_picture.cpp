@@ -164,12 +164,17 @@ void PcxPicture::ChooseMode() {
   else status = kUnsupported;
 }
 
-bool PcxPicture::CheckMode() {
+bool PcxPicture::FitsMode() {
   const ModeInfo* m = FindMode(mode);
   if (!m || m->planes != Planes() || m->bits != BitsPerPixel()) {
     status = kUnsupported;
     return false;
   }
+  return true;
+}
+
+bool PcxPicture::CheckMode() {
+  if (!FitsMode()) return false;
   if (video::adapter().mode() != mode) {
     status = kWrongMode;
     return false;

@@ -50,6 +50,8 @@ class PcxPicture {
   void ChooseMode();
   // The mode must be known and fit the file (200), and be the screen's (201).
   bool CheckMode();
+  // The first half of CheckMode: the mode is known and fits the file (else 200).
+  bool FitsMode();
   // Palette, then the lines from row y down to the last of height or of the screen.
   void Draw();
 

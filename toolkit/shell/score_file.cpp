@@ -73,24 +73,34 @@ class FileBytes {
 
 // Reads the whole file, keeping `spare` bytes of room after it. Unavailable when it cannot
 // be opened with `access`; Damaged when it is shorter than its header, cannot be read, or
-// the memory for it cannot be had.
-ScoreFileResult Load(std::string_view code, dos::Access access, FileBytes& bytes,
-                     size_t spare = 0) {
-  if (!UsableCode(code)) return ScoreFileResult::Unavailable;
+// the memory for it cannot be had. `dosError` gets the DOS error of the failure, if any.
+ScoreFileResult LoadPath(std::string_view path, dos::Access access, FileBytes& bytes,
+                         size_t spare = 0, ScoreFileShape* shape = nullptr) {
   dos::Handle handle;
-  if (dos::Open(ScoreFileName(code), access, handle) != dos::kOk)
-    return ScoreFileResult::Unavailable;
+  int code = dos::Open(path, access, handle);
+  if (shape) shape->dosError = code;
+  if (code != dos::kOk) return ScoreFileResult::Unavailable;
   ScoreFileResult result = ScoreFileResult::Ok;
   int32_t size = 0;
   uint32_t done = 0;
-  if (dos::FileSize(handle, size) != dos::kOk || size < int32_t(kPupilHeaderSize) ||
+  if ((code = dos::FileSize(handle, size)) != dos::kOk || size < int32_t(kPupilHeaderSize) ||
       !bytes.Reserve(size_t(size) + spare) ||
-      dos::Read(handle, bytes.data(), uint32_t(size), done) != dos::kOk ||
+      (code = dos::Read(handle, bytes.data(), uint32_t(size), done)) != dos::kOk ||
       done < kPupilHeaderSize)
     result = ScoreFileResult::Damaged;
+  if (shape) {
+    shape->dosError = code;
+    shape->size = size_t(size > 0 ? size : 0);
+  }
   bytes.set_size(done);
   dos::Close(handle);
   return result;
+}
+
+ScoreFileResult Load(std::string_view code, dos::Access access, FileBytes& bytes,
+                     size_t spare = 0) {
+  if (!UsableCode(code)) return ScoreFileResult::Unavailable;
+  return LoadPath(ScoreFileName(code), access, bytes, spare);
 }
 
 }  // namespace
@@ -148,8 +158,17 @@ ScoreFileResult ReadPupilHeader(std::string_view code, PupilHeader& header) {
 
 ScoreFileResult ReadScoreRecords(std::string_view code, PupilHeader& header,
                                  const std::function<void(const ScoreRecord&)>& visit) {
+  if (!UsableCode(code)) return ScoreFileResult::Unavailable;
+  return ReadScoreFile(ScoreFileName(code), header, visit);
+}
+
+ScoreFileResult ReadScoreFile(std::string_view path, PupilHeader& header,
+                              const std::function<void(const ScoreRecord&)>& visit,
+                              ScoreFileShape* shape) {
   FileBytes bytes;
-  ScoreFileResult result = Load(code, dos::Access::Read, bytes);
+  ScoreFileResult result = LoadPath(path, dos::Access::Read, bytes, 0, shape);
+  if (shape && result == ScoreFileResult::Ok)
+    shape->trailing = (bytes.size() - kPupilHeaderSize) % kScoreRecordSize;
   if (result != ScoreFileResult::Ok) return result;
   header = PupilHeader::FromBytes(bytes.data());
   for (size_t i = 0; i < bytes.RecordCount(); ++i) visit(ScoreRecord::FromBytes(bytes.Record(i)));
@@ -215,10 +234,13 @@ bool IsPupilCode(std::string_view code) {
   return true;
 }
 
-ScoreCodeList::ScoreCodeList() : StringList(10, 10) {
+ScoreCodeList::ScoreCodeList(std::string_view dir) : StringList(10, 10) {
   if (!Ok()) return;
+  std::string pattern(dir);
+  if (!pattern.empty() && pattern.back() != '/') pattern += '/';
+  pattern += "*.SCO";
   dos::SearchRec rec;
-  for (int found = dos::FindFirst("*.SCO", 0, rec); found == dos::kOk && Ok();
+  for (int found = dos::FindFirst(pattern, 0, rec); found == dos::kOk && Ok();
        found = dos::FindNext(rec)) {
     size_t dot = rec.name.find('.');
     if (dot == std::string::npos) continue;

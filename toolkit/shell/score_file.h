@@ -86,6 +86,19 @@ ScoreFileResult FindScoreRecord(std::string_view code, ScoreRecord& record,
 ScoreFileResult ReadScoreRecords(std::string_view code, PupilHeader& header,
                                  const std::function<void(const ScoreRecord&)>& visit);
 
+// What a score file holds besides its records, for the teacher's report.
+struct ScoreFileShape {
+  size_t size = 0;      // the file's size
+  size_t trailing = 0;  // bytes after the last full record: a partial record
+  int dosError = 0;     // the DOS error of a file that could not be opened or read
+};
+
+// ReadScoreRecords for the score file at `path` (any directory). `shape`, when given, gets
+// the file's size and the bytes after its last full record.
+ScoreFileResult ReadScoreFile(std::string_view path, PupilHeader& header,
+                              const std::function<void(const ScoreRecord&)>& visit,
+                              ScoreFileShape* shape = nullptr);
+
 // Overwrites the file's record with the same key, or adds the record after the last full
 // one. Nothing is written (and no file is made) when the file cannot be opened for
 // reading and writing or is damaged.
@@ -97,12 +110,12 @@ ScoreFileResult SaveScoreRecord(std::string_view code, const ScoreRecord& record
 ScoreFileResult UpdateScoreRecord(std::string_view code, ScoreRecord& current,
                                   PupilHeader& pupil);
 
-// The codes of the score files of the current directory, in capitals, sorted in
-// character-code order. Only ordinary files whose name is a pupil code (1 to 8 of A-Z,
+// The codes of the score files of the current directory (or of `dir`), in capitals, sorted
+// in character-code order. Only ordinary files whose name is a pupil code (1 to 8 of A-Z,
 // 0-9 and "_", any case) followed by ".sco" (any case) are listed, each code once.
 class ScoreCodeList : public StringList {
  public:
-  ScoreCodeList();
+  explicit ScoreCodeList(std::string_view dir = "");
 };
 
 // A new list made with `new` (nullptr when memory ran out); the caller destroys it.

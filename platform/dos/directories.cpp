@@ -1,0 +1,40 @@
+#include "platform/dos/directories.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include "platform/dos/errors.h"
+#include "platform/dos/host.h"
+#include "platform/dos/paths.h"
+
+namespace dos {
+
+int MakeDir(std::string_view path) {
+  std::string host = HostPath(path);
+  return mkdir(host.c_str(), 0777) == 0 ? kOk : host::ErrorFor(errno, host);
+}
+
+int RemoveDir(std::string_view path) {
+  std::string host = HostPath(path);
+  return rmdir(host.c_str()) == 0 ? kOk : host::ErrorFor(errno, host);
+}
+
+int DeleteFile(std::string_view path) {
+  std::string host = HostPath(path);
+  struct stat st{};
+  if (lstat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return kAccessDenied;
+  return unlink(host.c_str()) == 0 ? kOk : host::ErrorFor(errno, host);
+}
+
+int Rename(std::string_view from, std::string_view to) {
+  std::string source = HostPath(from), target = HostPath(to);
+  struct stat st{};
+  if (lstat(target.c_str(), &st) == 0) return kAccessDenied;
+  return rename(source.c_str(), target.c_str()) == 0 ? kOk : host::ErrorFor(errno, source);
+}
+
+}  // namespace dos

@@ -1,0 +1,130 @@
+#include "teacher/bilan.h"
+
+#include "platform/dos/dos.h"
+#include "platform/dos/replace_file.h"
+#include "platform/text/cp437.h"
+#include "teacher/reports.h"
+
+namespace teacher {
+namespace {
+
+constexpr const char* kUsage =
+    "Usage : bilan [DOSSIER] [--csv FICHIER] [--html FICHIER]\n"
+    "Bilan des résultats des élèves d'une classe, lus dans les fichiers score (CODE.sco)\n"
+    "du DOSSIER (par défaut le dossier courant). Les fichiers ne sont jamais modifiés.\n"
+    "\n"
+    "  --csv FICHIER   écrit aussi le bilan pour un tableur (LibreOffice Calc, Excel) :\n"
+    "                  UTF-8, séparateur « ; », une ligne par élève et par exercice\n"
+    "  --html FICHIER  écrit aussi une page web du bilan (tableau, graphiques, une partie\n"
+    "                  par élève), à ouvrir et imprimer avec le navigateur\n"
+    "  --help          cette aide\n"
+    "\n"
+    "Un dossier d'école dont chaque sous-dossier est une classe donne le bilan de chaque\n"
+    "classe puis le résumé de l'école. Avec --csv ou --html, chaque classe a son fichier,\n"
+    "nommé d'après le FICHIER et la classe (bilan.html et CM1 : bilan-CM1.html) ; le\n"
+    "FICHIER lui-même reçoit le résumé de l'école (en HTML, avec un lien vers chaque\n"
+    "classe) ou, en CSV, les lignes de toutes les classes.\n"
+    "\n"
+    "Code de sortie : 0 tout va bien, 1 des fichiers abîmés ou illisibles (ils sont\n"
+    "signalés, les autres sont comptés), 2 mauvaise utilisation.\n";
+
+bool Write(const std::string& fileUtf8, const std::string& bytes, std::string& err) {
+  if (dos::ReplaceFile(cp437::FromUtf8(fileUtf8), bytes) == dos::ReplaceResult::Ok) return true;
+  err += "bilan : impossible d'écrire le fichier « " + fileUtf8 + " ».\n";
+  return false;
+}
+
+}  // namespace
+
+std::string ClassFileName(const std::string& file, const std::string& className) {
+  size_t slash = file.rfind('/');
+  size_t dot = file.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash) ||
+      dot == (slash == std::string::npos ? 0 : slash + 1))
+    return file + "-" + className;
+  return file.substr(0, dot) + "-" + className + file.substr(dot);
+}
+
+int RunBilan(const std::vector<std::string>& args, std::string& out, std::string& err) {
+  std::string folder, csv, html;
+  bool folderGiven = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](const char* name, std::string& into) {
+      std::string option = std::string("--") + name;
+      if (a == option) {
+        if (i + 1 >= args.size() || args[i + 1].empty()) return false;
+        into = args[++i];
+        return true;
+      }
+      into = a.substr(option.size() + 1);
+      return !into.empty();
+    };
+    if (a == "--help" || a == "-h") {
+      out += kUsage;
+      return 0;
+    }
+    bool ok = true;
+    if (a == "--csv" || a.rfind("--csv=", 0) == 0) ok = value("csv", csv);
+    else if (a == "--html" || a.rfind("--html=", 0) == 0) ok = value("html", html);
+    else if (a.size() > 1 && a[0] == '-') ok = false;
+    else if (folderGiven) ok = false;
+    else {
+      folder = a;
+      folderGiven = true;
+    }
+    if (!ok) {
+      err += "bilan : paramètre incompris : « " + a + " ».\n" + kUsage;
+      return 2;
+    }
+  }
+  std::string dir = folderGiven ? cp437::FromUtf8(folder) : std::string(".");
+  uint8_t attr = 0;
+  if (dos::GetAttributes(dir, attr) != dos::kOk || !(attr & dos::kDirectory)) {
+    err += "bilan : « " + (folderGiven ? folder : std::string(".")) +
+           " » n'est pas un dossier.\n";
+    return 2;
+  }
+
+  const std::string date = Today();
+  SchoolResults school = ReadFolder(dir);
+  int status = 0;
+  size_t pupils = 0;
+  for (const ClassResults& c : school.classes) {
+    out += TextReport(c, date) + "\n";
+    pupils += c.pupils.size();
+    if (!c.problems.empty()) status = 1;
+  }
+  if (school.IsSchool()) out += TextSchoolSummary(school, date);
+  if (pupils == 0 && school.classes.size() == 1 && school.classes[0].problems.empty()) {
+    err += "bilan : aucun fichier score (CODE.sco) dans « " + (folderGiven ? folder : std::string(".")) +
+           " » ni dans ses sous-dossiers.\n";
+    status = 1;
+  }
+
+  std::vector<const ClassResults*> all;
+  for (const ClassResults& c : school.classes) all.push_back(&c);
+  if (!csv.empty()) {
+    if (school.IsSchool())
+      for (const ClassResults& c : school.classes)
+        if (!Write(ClassFileName(csv, c.name), CsvReport({&c}), err)) status = 1;
+    if (!Write(csv, CsvReport(all), err)) status = 1;
+  }
+  if (!html.empty()) {
+    if (school.IsSchool()) {
+      std::string summaryName = html.substr(html.rfind('/') + 1);
+      std::vector<std::string> pages;
+      for (const ClassResults& c : school.classes) {
+        std::string file = ClassFileName(html, c.name);
+        pages.push_back(file.substr(file.rfind('/') + 1));
+        if (!Write(file, HtmlReport(c, date, summaryName), err)) status = 1;
+      }
+      if (!Write(html, HtmlSchoolSummary(school, date, pages), err)) status = 1;
+    } else if (!Write(html, HtmlReport(school.classes[0], date), err)) {
+      status = 1;
+    }
+  }
+  return status;
+}
+
+}  // namespace teacher

@@ -1,0 +1,38 @@
+#include "teacher/reports.h"
+
+namespace teacher {
+
+std::string CsvField(std::string_view text) {
+  std::string field(text);
+  // A spreadsheet takes a field beginning with one of these as a formula: a name typed by
+  // a pupil must stay a text.
+  bool formula = !field.empty() && std::string_view("=+-@\t\r").find(field[0]) != std::string_view::npos;
+  if (formula) field.insert(field.begin(), '\'');
+  bool quote = formula || field.find_first_of(";\"\r\n") != std::string::npos ||
+               (!field.empty() && (field.front() == ' ' || field.back() == ' '));
+  if (!quote) return field;
+  std::string out = "\"";
+  for (char c : field) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
+std::string CsvReport(const std::vector<const ClassResults*>& classes) {
+  std::string out = "\xEF\xBB\xBF";
+  out += "code;nom;prénom;classe;programme;exercice;essais;meilleur\r\n";
+  for (const ClassResults* c : classes)
+    for (const Pupil& p : c->pupils) {
+      std::string who = CsvField(p.code) + ";" + CsvField(p.surname) + ";" + CsvField(p.firstName) +
+                        ";" + CsvField(p.className) + ";";
+      if (p.results.empty()) out += who + ";;;\r\n";
+      // Numbers as bare digits: a French-locale spreadsheet reads them as numbers.
+      for (const Result& r : p.results)
+        out += who + CsvField(r.program) + ";" + CsvField(r.exercise) + ";" +
+               std::to_string(r.attempts) + ";" + std::to_string(r.best) + "\r\n";
+    }
+  return out;
+}
+
+}  // namespace teacher

@@ -1,0 +1,15 @@
+// Small helpers the teacher's tools share.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace teacher {
+
+// The directory with a '/' at its end (none added to "").
+std::string WithSlash(std::string_view dir);
+
+// The French text of a DOS error code (UTF-8), or "erreur N" for a code without one.
+std::string DosReason(int code);
+
+}  // namespace teacher

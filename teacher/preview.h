@@ -1,0 +1,29 @@
+// The preview of verifie: the boards and exercise screens drawn by the real programs,
+// run headless with a fixed seed in a throw-away class folder, as a pupil will see them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "teacher/checks.h"
+
+namespace teacher {
+
+struct PreviewPlace {
+  std::string outDir;      // where the pictures go (code page 437)
+  std::string programs;    // the folder of the programs, ending with '/'
+  std::string programDir;  // the programs' own data folder, as they find it, ending with '/'
+};
+
+// Writes OUT/NAME.png, the board of the exercise file. False with a French reason.
+bool PreviewMatching(const std::string& path, const PreviewPlace& place,
+                     std::vector<std::string>& written, std::string& why);
+// Writes OUT/NAME-01.png ..., a screen for each exercise of the series, each answered
+// right to reach the next.
+bool PreviewSeries(const std::string& path, const PreviewPlace& place,
+                   std::vector<std::string>& written, std::string& why);
+
+// The path that leads from the directory `from` to `to` (both full, code page 437).
+std::string RelativePath(const std::string& from, const std::string& to);
+
+}  // namespace teacher

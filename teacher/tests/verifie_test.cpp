@@ -1,0 +1,288 @@
+// verifie run as a teacher runs it: on a table of faulty exercise files, help files and
+// series, each problem on the line where it stands; on every bundled file, which is clean;
+// and the preview drawn by the programs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "teacher/tests/score_fixtures.h"
+#include "tests/support/e2e.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+e2e::RunResult Verifie(const fs::path& dir, const std::vector<std::string>& args) {
+  return e2e::Run(e2e::ProgramPath("verifie"), args, dir, {}, 120);
+}
+
+using fixtures::Lines;
+
+std::string Crlf(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const auto& l : lines) text += l + "\r\n";
+  return text;
+}
+
+// Ten good records, from line 1 to line 30.
+std::vector<std::string> TenPairs() {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 10; ++i) {
+    lines.push_back("{#" + std::to_string(i));
+    lines.push_back(std::to_string(i) + "x2");
+    lines.push_back(std::to_string(2 * i));
+  }
+  return lines;
+}
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// The 128-byte header of a 16-colour PCX picture of w x h points, with the screen's own 16
+// colours (0-255 components) or with brown (colour 6) turned dark yellow.
+std::string Pcx16(int w, int h, bool standard) {
+  static const uint8_t kColours[48] = {
+      0x00, 0x00, 0x00, 0x00, 0x00, 0xAA, 0x00, 0xAA, 0x00, 0x00, 0xAA, 0xAA, 0xAA, 0x00, 0x00, 0xAA,
+      0x00, 0xAA, 0xAA, 0x55, 0x00, 0xAA, 0xAA, 0xAA, 0x55, 0x55, 0x55, 0x55, 0x55, 0xFF, 0x55, 0xFF,
+      0x55, 0x55, 0xFF, 0xFF, 0xFF, 0x55, 0x55, 0xFF, 0x55, 0xFF, 0xFF, 0xFF, 0x55, 0xFF, 0xFF, 0xFF};
+  std::string b(128, '\0');
+  b[0] = 10, b[1] = 5, b[2] = 1, b[3] = 1;
+  b[8] = char((w - 1) & 0xFF), b[9] = char((w - 1) >> 8), b[10] = char(h - 1);
+  for (int i = 0; i < 48; ++i) b[16 + i] = char(kColours[i]);
+  if (!standard) b[16 + 6 * 3 + 1] = char(0xAA);
+  b[65] = 4, b[66] = char((w + 7) / 8 + ((w + 7) / 8) % 2);
+  return b;
+}
+
+const std::string kHelp = Crlf({"Relie chaque calcul", "à son résultat.", "#"});
+
+struct Case {
+  std::string name;                           // what the case shows
+  std::map<std::string, std::string> files;   // the folder's files
+  std::string checked;                        // the file given to verifie
+  std::vector<std::string> expected;          // "FILE:LINE: " and a part of the message
+};
+
+TEST(Verifie, FindsEachProblemOnItsLine) {
+  const std::string longText(77, 'x');
+  const std::vector<Case> cases = {
+      {"a clean file and its help", {{"bon.fac", Crlf(TenPairs())}, {"bon.hlp", kHelp}}, "bon.fac", {}},
+      {"fewer than ten pairs",
+       {{"six.fac", Crlf({"{ six }", "{#1", "a", "b", "{#2", "c", "d", "{#3", "e", "f", "{#4", "g",
+                          "h", "{#5", "i", "j", "{#6", "k", "l"})},
+        {"six.hlp", kHelp}},
+       "six.fac",
+       {"six.fac:1: seulement 6 paires : le plateau a toujours 20 cartes, 8 seront vides"}},
+      {"blanks inside a text, not around it; blanks of a marker line do not matter",
+       {{"blancs.fac", Crlf(TenPairs() + std::vector<std::string>{"{# 11", "  2 euros ", " 2€ "})},
+        {"blancs.hlp", kHelp}},
+       "blancs.fac",
+       {"blancs.fac:32: les blancs sont enlevés des textes : « 2 euros » s'affichera « 2euros »",
+        "blancs.fac:33: caractère « € » absent de l'écran (page de codes 437) : l'élève verra « ? »"}},
+      {"a text too long for a card, one that fits",
+       {{"long.fac", Crlf(TenPairs() + std::vector<std::string>{"{#11", longText, longText.substr(1)})},
+        {"long.hlp", kHelp}},
+       "long.fac",
+       {"long.fac:32: texte trop long pour une carte : 77 caractères, le plateau en prend 76 au plus"}},
+      {"the same text twice on one side, not across the sides",
+       {{"double.fac", Crlf(TenPairs() + std::vector<std::string>{"{#11", "3x2", "7", "{#12", "8", "5x2"})},
+        {"double.hlp", kHelp}},
+       "double.fac",
+       {"double.fac:32: même texte (carte blanche) qu'à la ligne 8 : « 3x2 »"}},
+      {"a marker without its lines, a stray line, a comment between the lines of a record",
+       {{"forme.fac", Crlf(std::vector<std::string>{"perdu"} + TenPairs() +
+                           std::vector<std::string>{"{#11", "{ note }", "seul", "{#12", "{#13",
+                                                    "a", "b", "de trop"})},
+        {"forme.hlp", kHelp}},
+       "forme.fac",
+       {"forme.fac:1: ligne hors de tout enregistrement",
+        "forme.fac:32: marqueur sans ses deux lignes : la carte jaune de la paire sera vide",
+        "forme.fac:35: marqueur sans ses deux lignes : les deux cartes de la paire seront vides",
+        "forme.fac:39: ligne hors de tout enregistrement"}},
+      {"no help file beside it",
+       {{"sansaide.fac", Crlf(TenPairs())}},
+       "sansaide.fac",
+       {"sansaide.fac:1: pas de fichier d'aide « sansaide.hlp » à côté : la touche F1 affichera "
+        "« Ouverture du fichier impossible. »"}},
+      {"help pages longer and wider than the viewer, text after the last page",
+       {{"aide.fac", Crlf(TenPairs())},
+        {"aide.hlp", Crlf({"", "une", "deux", "trois", "quatre", "cinq", "six", "sept", "huit",
+                           "neuf", "dix", "onze", "#", std::string(41, 'y'), "#", "perdue"})}},
+       "aide.fac",
+       {"aide.hlp:2: page 1 de 11 lignes : la fenêtre d'aide en montre 10",
+        "aide.hlp:14: ligne de 41 caractères : la fenêtre d'aide en montre 40",
+        "aide.hlp:16: texte après la dernière ligne « # » : il ne sera jamais montré"}},
+      {"a name the scores cut to eight characters",
+       {{"additions.fac", Crlf(TenPairs())}, {"addition.hlp", kHelp}},
+       "additions.fac",
+       {"additions.fac:1: nom de plus de 8 caractères : les scores et l'aide prennent le nom « addition »"}},
+      {"a clean series using the programs' pictures",
+       {{"serie.dat", Crlf({"* deux", "F=f01.pcx", "Q=Quelle fraction ?", "N=1", "D=2", "",
+                            "f f02.pcx", "q=Et ici ?", "n $1", "d=+2"})}},
+       "serie.dat", {}},
+      {"a series without F line",
+       {{"vide.dat", Crlf({"* rien", "Q=question", "N=1"})}},
+       "vide.dat",
+       {"vide.dat:1: aucune ligne F", "vide.dat:2: ligne Q avant la première ligne F",
+        "vide.dat:3: ligne N avant la première ligne F"}},
+      {"numbers the program does not read, a denominator 0, missing N and D",
+       {{"nombres.dat", Crlf({"F=f01.pcx", "N=3/4", "D=0", "F=f02.pcx", "N 7 ", "N=2", "F=f03.pcx",
+                              "D=4"})}},
+       "nombres.dat",
+       {"nombres.dat:2: « 3/4 » n'est pas un nombre entier pour le programme, qui lira 0",
+        "nombres.dat:3: exercice n° 1 : dénominateur 0",
+        "nombres.dat:4: exercice n° 2 : pas de ligne D",
+        "nombres.dat:5: « 7  » n'est pas un nombre entier",
+        "nombres.dat:6: deuxième ligne N pour cet exercice (ligne 5) : seule la dernière compte",
+        "nombres.dat:7: exercice n° 3 : pas de ligne N"}},
+      {"more than 20 exercises",
+       {{"longue.dat", [] {
+          std::vector<std::string> lines;
+          for (int i = 0; i < 22; ++i) lines = lines + std::vector<std::string>{"F=f01.pcx", "N=1", "D=2"};
+          return Crlf(lines);
+        }()}},
+       "longue.dat",
+       {"longue.dat:61: plus de 20 exercices : celui-ci et les suivants ne seront jamais montrés",
+        "longue.dat:64: plus de 20 exercices"}},
+      {"pictures missing, not PCX, of another mode or size",
+       {{"images.dat", Crlf({"F=absente.pcx", "N=1", "D=2", "F=texte.pcx", "N=1", "D=2",
+                             "F=mono.pcx", "N=1", "D=2", "F=petite.pcx", "N=1", "D=2", "F=", "N=1",
+                             "D=2", "F=couleurs.pcx", "N=1", "D=2"})},
+        {"texte.pcx", "pas une image\n"},
+        // Headers of 128 bytes: 10, version 5, run-length, bits, the window, planes, bytes a line.
+        {"mono.pcx", [] {
+          std::string h(128, '\0');
+          h[0] = 10, h[1] = 5, h[2] = 1, h[3] = 1, h[8] = char(175), h[10] = char(168);
+          h[65] = 1, h[66] = 22;
+          return h;
+        }()},
+        {"petite.pcx", Pcx16(100, 50, true)},
+        {"couleurs.pcx", Pcx16(176, 169, false)}},
+       "images.dat",
+       {"images.dat:1: image « absente.pcx » introuvable",
+        "images.dat:4: image « texte.pcx » : ce n'est pas une image PCX",
+        "images.dat:7: image « mono.pcx » de 1 plan(s) de 1 bit(s) par point : l'écran ne peut pas la montrer",
+        "images.dat:10: image « petite.pcx » de 100 x 50 points : sa place dans la fenêtre est de 176 x 169, "
+        "elle sera mal dessinée",
+        "images.dat:13: ligne F sans nom d'image",
+        "images.dat:16: image « couleurs.pcx » : sa couleur n° 6 n'est pas celle de l'écran"}},
+      {"question lines too long and too many",
+       {{"questions.dat", Crlf({"F=f01.pcx", "Q=" + std::string(28, 'q'), "Q=" + std::string(29, 'q'),
+                                "Q=3", "Q=4", "Q=5", "N=1", "D=2"})}},
+       "questions.dat",
+       {"questions.dat:3: question de 29 caractères : la fenêtre en montre 28 par ligne",
+        "questions.dat:6: plus de 4 lignes de question"}},
+      {"a series recognised by its content, an exercise file by its markers",
+       {{"serie.txt", Crlf({"F=f01.pcx", "N=1", "D=0"})}},
+       "serie.txt",
+       {"serie.txt:3: exercice n° 1 : dénominateur 0"}},
+      {"neither kind", {{"notes.txt", Crlf({"bonjour"})}}, "notes.txt",
+       {"notes.txt:1: ni un fichier d'exercices"}},
+      {"a file that does not exist", {}, "absent.fac", {"absent.fac:1: fichier introuvable"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    e2e::TempDir dir;
+    for (const auto& [name, bytes] : c.files) dir.Write(name, bytes);
+    e2e::RunResult r = Verifie(dir.path(), {c.checked});
+    EXPECT_EQ(r.exitCode, c.expected.empty() ? 0 : 1) << r.out << r.err;
+    std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), c.expected.size()) << r.out;
+    for (size_t i = 0; i < lines.size(); ++i)
+      EXPECT_EQ(lines[i].substr(0, c.expected[i].size()), c.expected[i]) << lines[i];
+    for (const auto& [name, bytes] : c.files)
+      EXPECT_EQ(dir.Read(name), bytes) << name << " is only read";
+  }
+}
+
+TEST(Verifie, EveryBundledFileIsClean) {
+  std::vector<std::string> files;
+  for (const auto& e : fs::directory_iterator(SUITE_BIN_DIR)) {
+    std::string ext = e.path().extension().string();
+    if (ext == ".fac" || ext == ".DAT") files.push_back(e.path().filename().string());
+  }
+  ASSERT_GE(files.size(), 7u);
+  e2e::RunResult r = Verifie(SUITE_BIN_DIR, files);
+  EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+  EXPECT_EQ(r.out, "");
+}
+
+// The guide's examples of an exercise file, its help and a series are clean.
+TEST(Verifie, TheGuidesExamplesAreClean) {
+  std::ifstream in(fs::path(SUITE_SOURCE_DIR) / "docs/guide-enseignant.md");
+  const std::string guide(std::istreambuf_iterator<char>(in), {});
+  auto block = [&](const std::string& after) {
+    size_t at = guide.find(after);
+    EXPECT_NE(at, std::string::npos) << after;
+    size_t start = guide.find("```\n", at) + 4, end = guide.find("```", start);
+    std::string text = guide.substr(start, end - start), crlf;
+    for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return crlf;
+  };
+  e2e::TempDir dir;
+  dir.Write("mesures.fac", block("Exemple, `mesures.fac`"));
+  dir.Write("mesures.hlp", block("par une ligne qui commence par `#`"));
+  dir.Write("MASERIE.DAT", block("Exemple, `MASERIE.DAT`"));
+  e2e::RunResult r = Verifie(dir.path(), {"mesures.fac", "MASERIE.DAT"});
+  EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+  EXPECT_EQ(r.out, "");
+}
+
+TEST(Verifie, UsageAndHelp) {
+  e2e::TempDir dir;
+  struct Usage {
+    std::vector<std::string> args;
+    int code;
+    std::string text;
+  } cases[] = {
+      {{"--help"}, 0, "Usage : verifie [--apercu DOSSIER] FICHIER..."},
+      {{}, 2, "aucun fichier à vérifier"},
+      {{"--apercu"}, 2, "paramètre incompris : « --apercu »"},
+      {{"--tout", "x.fac"}, 2, "paramètre incompris : « --tout »"},
+  };
+  for (const Usage& u : cases) {
+    e2e::RunResult r = Verifie(dir.path(), u.args);
+    EXPECT_EQ(r.exitCode, u.code);
+    EXPECT_NE((r.out + r.err).find(u.text), std::string::npos) << r.out << r.err;
+  }
+}
+
+TEST(Verifie, ThePreviewIsDrawnByThePrograms) {
+  e2e::TempDir dir;
+  dir.Write("tables.fac", Crlf(TenPairs()));
+  dir.Write("tables.hlp", kHelp);
+  dir.Write("serie.dat", Crlf({"F=f01.pcx", "Q=Quelle fraction ?", "N=1", "D=2", "F=f04.pcx",
+                               "Q=Et celle-ci ?", "N=3", "D=4"}));
+  e2e::RunResult r = Verifie(dir.path(), {"--apercu", "apercu", "tables.fac", "serie.dat"});
+  ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+  std::vector<std::string> made;
+  for (const auto& e : fs::directory_iterator(dir / "apercu")) made.push_back(e.path().filename());
+  std::sort(made.begin(), made.end());
+  EXPECT_EQ(made, (std::vector<std::string>{"serie-01.png", "serie-02.png", "tables.png"}))
+      << "nothing left of the scratch class";
+  for (const std::string& name : made) {
+    e2e::Image image;
+    ASSERT_TRUE(e2e::ReadPng(dir / "apercu" / name, image)) << name;
+    EXPECT_EQ(image.width, 640);
+    EXPECT_EQ(image.height, 480);
+  }
+  // The board: the light red work area with its 20 cards, white and yellow.
+  e2e::Image board;
+  ASSERT_TRUE(e2e::ReadPng(dir / "apercu/tables.png", board));
+  EXPECT_GT(board.Count(15, 0, 0, 639, 429), 10 * 20 * 20);
+  EXPECT_GT(board.Count(14, 0, 0, 639, 429), 10 * 20 * 20);
+  // Each exercise on its own screen: the two screens differ.
+  e2e::Image first, second;
+  ASSERT_TRUE(e2e::ReadPng(dir / "apercu/serie-01.png", first));
+  ASSERT_TRUE(e2e::ReadPng(dir / "apercu/serie-02.png", second));
+  EXPECT_NE(first.pixels, second.pixels);
+}
+
+}  // namespace

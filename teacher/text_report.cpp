@@ -1,0 +1,139 @@
+#include <algorithm>
+
+#include "teacher/reports.h"
+
+namespace teacher {
+namespace {
+
+// Rows of cells; every column as wide as its widest cell, two blanks between columns.
+class Table {
+ public:
+  void Row(std::vector<std::string> cells) { rows_.push_back(std::move(cells)); }
+  void Rule() { rows_.push_back({}); }  // a line of dashes under each column
+
+  std::string Render() const {
+    std::vector<size_t> widths;
+    for (const auto& row : rows_)
+      for (size_t i = 0; i < row.size(); ++i) {
+        if (widths.size() <= i) widths.push_back(0);
+        widths[i] = std::max(widths[i], Columns(row[i]));
+      }
+    std::string out;
+    for (const auto& row : rows_) {
+      std::string line;
+      for (size_t i = 0; i < widths.size(); ++i) {
+        std::string cell = row.empty() ? std::string(widths[i], '-') : i < row.size() ? row[i] : "";
+        line += cell;
+        if (i + 1 < widths.size()) line += std::string(widths[i] - Columns(cell) + 2, ' ');
+      }
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+      out += line + "\n";
+    }
+    return out;
+  }
+
+ private:
+  std::vector<std::vector<std::string>> rows_;
+};
+
+std::string Cell(const Result* r) {
+  if (!r) return "-";
+  return std::to_string(r->best) + " (" + std::to_string(r->attempts) + ")" +
+         (r->Succeeded() ? " ✓" : "");
+}
+
+std::string Problems(const ClassResults& c) {
+  if (c.problems.empty()) return "";
+  std::string out = "\nFichiers score écartés ou abîmés :\n";
+  for (const FileProblem& p : c.problems) out += "  " + p.file + " : " + p.reason + "\n";
+  return out;
+}
+
+}  // namespace
+
+size_t Columns(std::string_view utf8) {
+  size_t n = 0;
+  for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+std::string TextReport(const ClassResults& c, const std::string& date) {
+  std::string out = "Bilan de la classe « " + c.name + " » du " + date + " : " +
+                    std::to_string(c.pupils.size()) +
+                    (c.pupils.size() > 1 ? " élèves" : " élève") + "\n";
+  if (c.pupils.empty()) return out + "Aucun fichier score d'élève lisible dans ce dossier.\n" + Problems(c);
+  out += "Dans chaque case : meilleur score en % (nombre d'essais) ; ✓ : réussi (" +
+         std::to_string(kSuccessLine) + " % ou plus) ; - : pas encore essayé.\n\n";
+  Table t;
+  std::vector<std::string> programs{"Code", "Élève", "Classe"}, names{"", "", ""};
+  for (const Exercise& e : c.exercises) {
+    programs.push_back(e.program);
+    names.push_back(e.exercise);
+  }
+  t.Row(programs);
+  t.Row(names);
+  t.Rule();
+  for (size_t p = 0; p < c.pupils.size(); ++p) {
+    const Pupil& pupil = c.pupils[p];
+    std::vector<std::string> row{pupil.code, pupil.Name(), pupil.className};
+    for (size_t e = 0; e < c.exercises.size(); ++e) row.push_back(Cell(c.At(p, e)));
+    t.Row(std::move(row));
+  }
+  t.Rule();
+  std::vector<std::string> average{"", "Moyenne", ""}, tried{"", "Ont essayé", ""},
+      succeeded{"", "Ont réussi", ""};
+  for (const Exercise& e : c.exercises) {
+    average.push_back(e.tried ? std::to_string(e.Average()) + " %" : "-");
+    tried.push_back(std::to_string(e.tried) + "/" + std::to_string(c.pupils.size()));
+    succeeded.push_back(std::to_string(e.succeeded) + "/" + std::to_string(c.pupils.size()));
+  }
+  t.Row(average);
+  t.Row(tried);
+  t.Row(succeeded);
+  out += t.Render();
+  std::vector<std::string> none;
+  for (size_t p = 0; p < c.pupils.size(); ++p)
+    if (c.pupils[p].results.empty()) none.push_back(c.pupils[p].code);
+  if (!none.empty()) {
+    out += "\nSans aucun résultat :";
+    for (const std::string& code : none) out += " " + code;
+    out += "\n";
+  }
+  return out + Problems(c);
+}
+
+std::string TextSchoolSummary(const SchoolResults& s, const std::string& date) {
+  std::string out = "Résumé de l'école « " + s.name + " » du " + date + "\n";
+  out += "Par exercice : moyenne des meilleurs scores en % (élèves qui ont essayé / élèves).\n\n";
+  const auto keys = SchoolExercises(s);
+  Table t;
+  std::vector<std::string> programs{"Classe", "Élèves", "Fichiers abîmés"},
+      names{"", "", ""};
+  for (const auto& [program, exercise] : keys) {
+    programs.push_back(program);
+    names.push_back(exercise);
+  }
+  t.Row(programs);
+  t.Row(names);
+  t.Rule();
+  size_t pupils = 0, problems = 0;
+  for (const ClassResults& c : s.classes) {
+    pupils += c.pupils.size();
+    problems += c.problems.size();
+    std::vector<std::string> row{c.name, std::to_string(c.pupils.size()),
+                                 std::to_string(c.problems.size())};
+    for (const auto& key : keys) {
+      const Exercise* e = c.Find(key.first, key.second);
+      row.push_back(!e
+                        ? "-"
+                        : std::to_string(e->Average()) + " % (" + std::to_string(e->tried) + "/" +
+                              std::to_string(c.pupils.size()) + ")");
+    }
+    t.Row(std::move(row));
+  }
+  t.Rule();
+  t.Row({"École", std::to_string(pupils), std::to_string(problems)});
+  return out + t.Render();
+}
+
+}  // namespace teacher

@@ -1,0 +1,107 @@
+#include "teacher/verifie.h"
+
+#include <algorithm>
+
+#include "platform/dos/dos.h"
+#include "platform/text/cp437.h"
+#include "teacher/checks.h"
+#include "teacher/preview.h"
+#include "toolkit/system/files.h"
+
+namespace teacher {
+namespace {
+
+constexpr const char* kUsage =
+    "Usage : verifie [--apercu DOSSIER] FICHIER...\n"
+    "Vérifie des fichiers d'exercices de trialien (.fac, avec leur aide .hlp) et des séries\n"
+    "de fraction (.DAT), reconnus à leur extension ou à leur contenu. Chaque problème est\n"
+    "une ligne « FICHIER:LIGNE: message ». Les fichiers ne sont jamais modifiés.\n"
+    "\n"
+    "  --apercu DOSSIER  écrit aussi dans DOSSIER l'image (PNG) du plateau de chaque\n"
+    "                    fichier d'exercices (NOM.png) et de chaque écran d'une série\n"
+    "                    (NOM-01.png, ...), dessinées par les programmes eux-mêmes\n"
+    "  --help            cette aide\n"
+    "\n"
+    "Code de sortie : 0 aucun problème, 1 des problèmes trouvés, 2 mauvaise utilisation.\n";
+
+}  // namespace
+
+int RunVerifie(const std::vector<std::string>& args, const std::string& programs,
+               std::string& out, std::string& err) {
+  std::vector<std::string> files;
+  std::string preview;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--help" || a == "-h") {
+      out += kUsage;
+      return 0;
+    }
+    if (a == "--apercu" && i + 1 < args.size() && !args[i + 1].empty()) {
+      preview = args[++i];
+    } else if (a.rfind("--apercu=", 0) == 0 && a.size() > 9) {
+      preview = a.substr(9);
+    } else if (a.size() > 1 && a[0] == '-') {
+      err += "verifie : paramètre incompris : « " + a + " ».\n" + kUsage;
+      return 2;
+    } else {
+      files.push_back(a);
+    }
+  }
+  if (files.empty()) {
+    err += std::string("verifie : aucun fichier à vérifier.\n") + kUsage;
+    return 2;
+  }
+  PreviewPlace place;
+  if (!preview.empty()) {
+    place.outDir = cp437::FromUtf8(preview);
+    uint8_t attr = 0;
+    if (dos::GetAttributes(place.outDir, attr) != dos::kOk) dos::MakeDir(place.outDir);
+    if (dos::GetAttributes(place.outDir, attr) != dos::kOk || !(attr & dos::kDirectory)) {
+      err += "verifie : « " + preview + " » n'est pas un dossier et ne peut pas être créé.\n";
+      return 2;
+    }
+    place.programs = cp437::FromUtf8(programs);
+  }
+  tk::LocateProgram();
+  place.programDir = tk::ProgramDir.str();
+
+  std::vector<Finding> findings;
+  int status = 0;
+  for (const std::string& file : files) {
+    const std::string path = cp437::FromUtf8(file);
+    std::vector<Finding> found;
+    uint8_t attr = 0;
+    const bool exists = dos::GetAttributes(path, attr) == dos::kOk && !(attr & dos::kDirectory);
+    FileKind kind = exists ? KindOf(path) : FileKind::Unknown;
+    if (!exists) {
+      found.push_back({file, 1, "fichier introuvable"});
+    } else if (kind == FileKind::Matching) {
+      found = CheckMatching(path, file);
+    } else if (kind == FileKind::Series) {
+      found = CheckSeries(path, file, place.programDir);
+    } else {
+      found.push_back({file, 1, "ni un fichier d'exercices (aucune ligne « {# ») ni une série "
+                                "(aucune ligne « F= ») : rien à vérifier"});
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const Finding& a, const Finding& b) { return a.line < b.line; });
+    // Problems of the help file follow those of the exercise file.
+    std::stable_partition(found.begin(), found.end(),
+                          [&](const Finding& f) { return f.file == file; });
+    for (const Finding& f : found)
+      out += f.file + ":" + std::to_string(f.line) + ": " + f.message + "\n";
+    if (!found.empty()) status = 1;
+    if (preview.empty() || kind == FileKind::Unknown) continue;
+    std::vector<std::string> written;
+    std::string why;
+    bool ok = kind == FileKind::Matching ? PreviewMatching(path, place, written, why)
+                                         : PreviewSeries(path, place, written, why);
+    if (!ok) {
+      err += "verifie : pas d'aperçu de « " + file + " » : " + why + "\n";
+      status = 1;
+    }
+  }
+  return status;
+}
+
+}  // namespace teacher
