@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the suite with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/ and
 # runs every test there, leak checking on (also for the programs' runs that end through
-# the script's exit code 3). Benchmarks are not built.
+# the script's exit code 3). Benchmarks are not built. Built with g++, the suite's compiler:
+# clang 14 crashes on a few test sources (std::string made from a "..."_cp literal).
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 "$top/scripts/setup.sh" test
@@ -11,6 +12,7 @@ command -v ninja >/dev/null && gen=(-G Ninja)
 flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$top" -B "$build" "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1" \
     -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS="$flags" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" -DSUITE_BENCH=OFF >/dev/null
