@@ -1,6 +1,8 @@
 // Score files: the pupil, the records, a record looked up, the score browser's rows, and
-// a result saved into the file as a finished run does; the saved record must then read
-// back with one more attempt.
+// a result saved into the file as a finished run does; the record must then read back
+// with one more attempt and the better of the two scores.
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <vector>
 
@@ -33,29 +35,29 @@ void ReadEverything() {
 }
 
 void SaveOneResult(bool limitedMemory) {
-  tk::ScoreRecord result;
-  result.exercise = "addition";
-  result.program = "TRIALIEN";
-  result.best = 60;
+  tk::ScoreRecord before;
+  before.exercise = "addition";
+  before.program = "TRIALIEN";
   tk::PupilHeader pupil;
+  const bool readable = tk::FindScoreRecord(kCode, before, pupil) == tk::ScoreFileResult::Ok;
+  tk::ScoreRecord result = before;
+  result.best = 60;
   if (tk::UpdateScoreRecord(kCode, result, pupil) != tk::ScoreFileResult::Ok) return;
   if (limitedMemory) return;  // reading it back may fail for want of memory
-  tk::ScoreRecord stored;
-  stored.exercise = result.exercise;
-  stored.program = result.program;
-  fuzz::Check(tk::FindScoreRecord(kCode, stored, pupil) == tk::ScoreFileResult::Ok,
+  fuzz::Check(readable, "a save into a file that could not be read");
+  tk::ScoreRecord after = before;
+  fuzz::Check(tk::FindScoreRecord(kCode, after, pupil) == tk::ScoreFileResult::Ok,
               "a saved file that cannot be read");
-  fuzz::Check(stored.attempts >= 1 && stored.best >= 60, "the saved result is not in the file");
+  const int16_t counted = before.attempts < INT16_MAX ? int16_t(before.attempts + 1) : INT16_MAX;
+  fuzz::Check(after.attempts == counted, "the attempt is not counted once");
+  fuzz::Check(after.best == std::max<int16_t>(before.best, 60), "the best score is not kept");
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::filesystem::current_path(fuzz::Scratch().path());  // score files live there
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // Score files live in the current directory; the fuzzer's own paths stay as given.
+  const test_support::InDirectory inScratch(fuzz::Scratch().path());
   fuzz::ReadWithAndWithoutMemory(data, size, 2 * size + 1024, [&](bool limited) {
     fuzz::InputFile(tk::ScoreFileName(kCode), data, size);
     ReadEverything();
