@@ -1,5 +1,5 @@
-// PCX pictures: drawn in the mode the file asks for, as the programs show them, then again
-// from an extended-memory copy at a place where the screen cuts them.
+// PCX pictures: drawn in the mode the file asks for, then again from an extended-memory
+// copy in the screen's mode (EGA, as with /EGA), at a place where the screen cuts them.
 #include "fuzz/fuzz_input.h"
 #include "platform/graph/graph.h"
 #include "platform/host/host.h"
@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tk::pictureColours().Reset();
     video::adapter().SetMode(video::kVga);
     tk::ShowPcx(path, -1, -1, 0, 0, 0, true, false);
-    tk::ShowPcx(path, 600, 470, 0, 0, -1, false, true);
+    video::adapter().SetMode(video::kEga);
+    tk::ShowPcx(path, 600, 340, 0, 0, -1, false, true);
   });
   return 0;
 }
