@@ -10,6 +10,18 @@
 
 #include "platform/text/cp437.h"
 
+// Sanitizer builds check for leaks at exit; _Exit skips that check, so Exit asks for it.
+#if defined(__SANITIZE_ADDRESS__)
+#define SUITE_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SUITE_LEAK_CHECK 1
+#endif
+#endif
+#ifdef SUITE_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace platform {
 namespace detail {
 Options options;
@@ -78,6 +90,9 @@ void Exit(int code) {
   RunHooks();
   std::fflush(stdout);
   std::fflush(stderr);
+#ifdef SUITE_LEAK_CHECK
+  __lsan_do_leak_check();  // ends the process with the leak report when something leaked
+#endif
   std::_Exit(code);
 }
 

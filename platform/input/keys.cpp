@@ -39,6 +39,7 @@ std::optional<uint16_t> KeyByName(std::string_view name) {
     for (char c : name.substr(1)) {
       if (c < '0' || c > '9') return std::nullopt;
       n = n * 10 + (c - '0');
+      if (n > 10) return std::nullopt;  // before the digits of a long name overflow it
     }
     if (n >= 1 && n <= 10 && std::to_string(n) == name.substr(1)) return FunctionKey(n);
   }

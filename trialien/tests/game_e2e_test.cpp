@@ -410,7 +410,8 @@ TEST(TrialienGame, SeedMakesTheBoardRepeatable) {
     Game game({"tables", "PAUL"}, seed);
     game.Give("PAUL.sco", kPaulHeader);
     std::vector<std::string> cards;
-    for (const auto* c : BoardOf(game.ShownAfter("")).cards)
+    const e2e::Dump shown = game.ShownAfter("");  // the board points into it
+    for (const auto* c : BoardOf(shown).cards)
       cards.push_back(c->text + "@" + std::to_string(c->x) + "," + std::to_string(c->y));
     return cards;
   };

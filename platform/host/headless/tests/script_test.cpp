@@ -79,8 +79,8 @@ TEST(ScriptTest, MalformedLineIsNamedWithItsNumber) {
   const char* bad[] = {
       "clik 1 2", "move 1", "move 1 2 3", "move a 2", "move -1 2", "click 1 2 middle",
       "dclick 1", "drag 1 2 3", "drag 1 2 3 4 0", "down middle", "up left right",
-      "key", "key Foo", "key F11", "key F01", "key Alt-1", "key Enter Esc", "wait",
-      "wait -1", "wait x", "screenshot", "dump a b", "type",
+      "key", "key Foo", "key F11", "key F01", "key F99999999999", "key Alt-1", "key Enter Esc",
+      "wait", "wait -1", "wait x", "screenshot", "dump a b", "type",
   };
   for (const char* line : bad) {
     std::vector<ScriptStep> steps;
