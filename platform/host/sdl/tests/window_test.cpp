@@ -165,17 +165,9 @@ TEST_F(WindowTest, ShowsTheFrameInA4By3WindowOfTheScale) {
     const std::vector<uint32_t> expected =
         host::sdl::ScaleImage(ProbeFrame(frameW_, frameH_), frameW_, frameH_, c.width, c.height);
     const FrameBox pointer{frameW_ / 2 - 1, frameH_ / 2 - 1, frameW_ / 2 + 17, frameH_ / 2 + 17};
-    std::string why;
-    auto deadline = Clock::now() + Ms(5000);
-    do {
-      std::string error;
-      why = CaptureWindow(*server_, window_, picture_, error)
-                ? Differences(picture_, frameW_, frameH_, expected, pointer)
-                : error;
-      if (why.empty()) break;
-      std::this_thread::sleep_for(Ms(20));
-    } while (Clock::now() < deadline);
-    EXPECT_EQ(why, "");
+    EXPECT_EQ(WaitForPicture(*server_, window_, frameW_, frameH_, expected, pointer, Ms(5000),
+                             picture_),
+              "");
     EXPECT_EQ(picture_.width, c.width);
     EXPECT_EQ(picture_.height, c.height);
     ASSERT_NO_FATAL_FAILURE(Quit());

@@ -295,6 +295,21 @@ std::string Differences(const Picture& shot, int frameW, int frameH,
   return differ ? std::to_string(differ) + " pixels differ; " + first : std::string();
 }
 
+std::string WaitForPicture(const Xvfb& x, unsigned long window, int frameW, int frameH,
+                           const std::vector<uint32_t>& expected, FrameBox skip, Ms timeout,
+                           Picture& last) {
+  auto deadline = Clock::now() + timeout;
+  std::string why;
+  do {
+    std::string error;
+    why = CaptureWindow(x, window, last, error) ? Differences(last, frameW, frameH, expected, skip)
+                                                : error;
+    if (why.empty()) break;
+    std::this_thread::sleep_for(Ms(20));
+  } while (Clock::now() < deadline);
+  return why;
+}
+
 bool ParseXwd(const std::string& bytes, Picture& out, std::string& error) {
   auto word = [&](size_t i) {  // the header is written most significant byte first
     const auto* b = reinterpret_cast<const unsigned char*>(bytes.data()) + i * 4;

@@ -124,6 +124,12 @@ struct FrameBox {
 std::string Differences(const Picture& shot, int frameW, int frameH,
                         const std::vector<uint32_t>& expected, FrameBox skip = {});
 
+// Captures the window until it shows what Differences wants; the last Differences (empty on
+// success) and, in `last`, the last capture.
+std::string WaitForPicture(const Xvfb& x, unsigned long window, int frameW, int frameH,
+                           const std::vector<uint32_t>& expected, FrameBox skip, Ms timeout,
+                           Picture& last);
+
 // Reads an XWD file's bytes (24- or 32-bit true-colour pixels).
 bool ParseXwd(const std::string& bytes, Picture& out, std::string& error);
 // The window's content through xwd.
