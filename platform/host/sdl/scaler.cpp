@@ -60,6 +60,18 @@ void FilterAxis::Build(int frame, int picture) {
     count_[size_t(p)] = uint16_t(n);
     maxCount_ = std::max(maxCount_, n);
   }
+  runs_.clear();
+  if (maxCount_ > 2) return;
+  for (int p = 0; p < picture; ++p) {
+    const uint16_t f = first_[size_t(p)];
+    if (count_[size_t(p)] == 2) {
+      runs_.push_back({uint16_t(p), 1, f, weights(p)[0]});
+    } else if (!runs_.empty() && runs_.back().share == 256 && runs_.back().f == f) {
+      ++runs_.back().length;
+    } else {
+      runs_.push_back({uint16_t(p), 1, f, 256});
+    }
+  }
 }
 
 void FilterAxis::Affected(int f0, int f1, int* p0, int* p1) const {
@@ -73,7 +85,7 @@ void FilterAxis::Affected(int f0, int f1, int* p0, int* p1) const {
 
 namespace {
 
-// a * w + b * (256 - w) in each 8-bit channel, rounded.
+// a * w + b * (256 - w) in each 8-bit channel, rounded: exactly a when b is a.
 inline uint32_t Mix(uint32_t a, uint32_t b, uint32_t w) {
   const uint32_t v = 256 - w;
   const uint32_t lo = (((a & 0xFF00FFu) * w + (b & 0xFF00FFu) * v + 0x800080u) >> 8) & 0xFF00FFu;
@@ -100,20 +112,42 @@ void Scaler::Configure(int frameW, int frameH, int pictureW, int pictureH) {
   x_.Build(frameW, pictureW);
   y_.Build(frameH, pictureH);
   rows_.assign(size_t(y_.maxCount()), Row{});
-  for (Row& r : rows_) r.pixels.resize(size_t(pictureW));
+  for (Row& r : rows_) {
+    r.pixels.resize(size_t(pictureW));
+    r.source.resize(size_t(frameW));
+  }
 }
 
-const uint32_t* Scaler::Scaled(const RowSource& rows, int y, int p0, int p1) {
+const Scaler::Row& Scaler::Scaled(const RowSource& rows, int y, int p0, int p1) {
   Row& r = rows_[size_t(y) % rows_.size()];
-  if (r.y == y && r.p0 <= p0 && r.p1 >= p1) return r.pixels.data();
+  if (r.y == y && r.p0 <= p0 && r.p1 >= p1) return r;
   r.y = y, r.p0 = p0, r.p1 = p1;
   const uint32_t* src = rows(y);
   uint32_t* out = r.pixels.data();
+  // Screens repeat rows (backgrounds, boxes): a row as the one above is scaled already.
+  r.repeat = false;
+  if (rows_.size() > 1) {
+    const Row& above = rows_[size_t(y + int(rows_.size()) - 1) % rows_.size()];
+    const size_t bytes = size_t(x_.frame()) * sizeof(uint32_t);
+    r.repeat = y > 0 && above.y == y - 1 && above.p0 <= p0 && above.p1 >= p1 &&
+               std::memcmp(above.source.data(), src, bytes) == 0;
+    if (r.repeat)
+      std::memcpy(out + p0, above.pixels.data() + p0, size_t(p1 - p0) * sizeof(uint32_t));
+    std::memcpy(r.source.data(), src, bytes);
+    if (r.repeat) return r;
+  }
   if (x_.maxCount() <= 2) {
-    for (int p = p0; p < p1; ++p) {
-      const uint32_t* s = src + x_.first(p);
-      const uint32_t a = s[0];
-      out[p] = x_.count(p) == 1 || s[1] == a ? a : Mix(a, s[1], x_.weights(p)[0]);
+    const auto& runs = x_.runs();
+    auto run = std::upper_bound(runs.begin(), runs.end(), p0,
+                                [](int p, const FilterAxis::Run& r) { return p < r.p; });
+    if (run != runs.begin()) --run;
+    for (; run != runs.end() && run->p < p1; ++run) {
+      if (run->share == 256) {
+        const int from = std::max<int>(run->p, p0), to = std::min<int>(run->p + run->length, p1);
+        std::fill(out + from, out + to, src[run->f]);
+      } else {
+        out[run->p] = Mix(src[run->f], src[run->f + 1], run->share);
+      }
     }
   } else {
     for (int p = p0; p < p1; ++p) {
@@ -121,7 +155,7 @@ const uint32_t* Scaler::Scaled(const RowSource& rows, int y, int p0, int p1) {
       out[p] = Weighted([s](int k) { return s[k]; }, x_.weights(p), x_.count(p));
     }
   }
-  return out;
+  return r;
 }
 
 void Scaler::Draw(const RowSource& rows, uint32_t* out, size_t pitch, const Area& r) {
@@ -133,12 +167,22 @@ void Scaler::Draw(const RowSource& rows, uint32_t* out, size_t pitch, const Area
     uint32_t* dst = out + size_t(py) * pitch;
     const int first = y_.first(py), n = y_.count(py);
     const uint16_t* w = y_.weights(py);
-    for (int k = 0; k < n; ++k) taps[size_t(k)] = Scaled(rows, first + k, p0, p1);
-    if (n == 1) {
+    bool same = true;  // rows alike mix to themselves
+    for (int k = 0; k < n; ++k) {
+      const Row& row = Scaled(rows, first + k, p0, p1);
+      taps[size_t(k)] = row.pixels.data();
+      same = same && (k == 0 || row.repeat);
+    }
+    if (n == 1 || same) {
       std::memcpy(dst + p0, taps[0] + p0, size_t(p1 - p0) * sizeof(uint32_t));
     } else if (n == 2) {
-      const uint32_t *a = taps[0], *b = taps[1], wa = w[0];
-      for (int p = p0; p < p1; ++p) dst[p] = a[p] == b[p] ? a[p] : Mix(a[p], b[p], wa);
+      // Channel by channel, so that the compiler can do many at once.
+      const auto* a = reinterpret_cast<const uint8_t*>(taps[0] + p0);
+      const auto* b = reinterpret_cast<const uint8_t*>(taps[1] + p0);
+      auto* d = reinterpret_cast<uint8_t*>(dst + p0);
+      const uint16_t wa = w[0], wb = uint16_t(256 - w[0]);
+      for (size_t i = 0; i < size_t(p1 - p0) * 4; ++i)
+        d[i] = uint8_t((uint16_t(a[i] * wa) + uint16_t(b[i] * wb) + 128) >> 8);
     } else {
       for (int p = p0; p < p1; ++p)
         dst[p] = Weighted([&](int k) { return taps[size_t(k)][p]; }, w, n);

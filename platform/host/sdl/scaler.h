@@ -39,12 +39,19 @@ class FilterAxis {
   // Shares in 1/256, summing to 256, of the frame pixels first(p) .. first(p) + count(p) - 1.
   const uint16_t* weights(int p) const { return weights_.data() + offset_[size_t(p)]; }
   int maxCount() const { return maxCount_; }
+  // With at most two frame pixels to each picture pixel, the axis in order as runs of
+  // picture pixels wholly inside one frame pixel and single pixels mixing two.
+  struct Run {
+    uint16_t p, length, f, share;  // share 256: a whole run of frame pixel f
+  };
+  const std::vector<Run>& runs() const { return runs_; }
   // The picture pixels [*p0, *p1) that frame pixels [f0, f1) contribute to.
   void Affected(int f0, int f1, int* p0, int* p1) const;
 
  private:
   int frame_ = 0, picture_ = 0, maxCount_ = 1;
   std::vector<uint16_t> first_, count_;
+  std::vector<Run> runs_;
   std::vector<uint32_t> offset_;
   std::vector<uint16_t> weights_;
   std::vector<int> firstPicture_, endPicture_;  // per frame pixel
@@ -68,14 +75,16 @@ class Scaler {
   Area Affected(int x0, int y0, int x1, int y1) const;
 
  private:
-  const uint32_t* Scaled(const RowSource& rows, int y, int p0, int p1);
-
-  FilterAxis x_, y_;
   // Frame rows scaled across, kept while the next picture rows still need them.
   struct Row {
     int y = -1, p0 = 0, p1 = 0;
-    std::vector<uint32_t> pixels;
+    bool repeat = false;             // the frame row above is the same
+    std::vector<uint32_t> pixels;    // picture pixels [p0, p1) hold the row
+    std::vector<uint32_t> source;    // the frame row
   };
+  const Row& Scaled(const RowSource& rows, int y, int p0, int p1);
+
+  FilterAxis x_, y_;
   std::vector<Row> rows_;
 };
 

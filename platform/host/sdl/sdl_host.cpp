@@ -539,7 +539,7 @@ void SdlHost::Compose(SDL_Surface* target, std::vector<SDL_Rect>& changed) {
              graphics != shownGraphics_;
   if (!graphics) {
     if (!all) return;
-    for (int y = 0; y < target->h; ++y) std::fill_n(pixels + size_t(y) * pitch, target->w, black);
+    SDL_FillRect(target, nullptr, black);
   } else {
     // The frame as shown: the pointer as the driver draws it, screen mask AND, then cursor
     // mask XOR, on the pixel's colour bits.
@@ -582,15 +582,12 @@ void SdlHost::Compose(SDL_Surface* target, std::vector<SDL_Rect>& changed) {
     };
     uint32_t* picture = pixels + size_t(area.y) * pitch + size_t(area.x);
     if (all) {
-      for (int y = 0; y < target->h; ++y) {  // borders
-        uint32_t* row = pixels + size_t(y) * pitch;
-        if (y < area.y || y >= area.y + area.h) {
-          std::fill_n(row, target->w, black);
-        } else {
-          std::fill(row, row + area.x, black);
-          std::fill(row + area.x + area.w, row + target->w, black);
-        }
-      }
+      const SDL_Rect bars[] = {{0, 0, target->w, area.y},
+                               {0, area.y + area.h, target->w, target->h - area.y - area.h},
+                               {0, area.y, area.x, area.h},
+                               {area.x + area.w, area.y, target->w - area.x - area.w, area.h}};
+      for (const SDL_Rect& bar : bars)
+        if (bar.w > 0 && bar.h > 0) SDL_FillRect(target, &bar, black);
       scaler_.Draw(rows, picture, pitch, {0, 0, area.w, area.h});
     } else {
       for (const Band& b : ChangedBands(visible_.data(), shown_.data(), fw, fh)) {
