@@ -389,4 +389,20 @@ double CpuSeconds(pid_t pid) {
   return ticks / double(sysconf(_SC_CLK_TCK));
 }
 
+long Sleeps(pid_t pid) {
+  std::error_code ec;
+  long total = 0;
+  bool any = false;
+  for (const auto& task :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+    std::ifstream in(task.path() / "status");
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0) {
+        total += std::strtol(line.c_str() + 24, nullptr, 10);
+        any = true;
+      }
+  }
+  return any ? total : -1;
+}
+
 }  // namespace xsession

@@ -139,5 +139,8 @@ bool CaptureWindow(const Xvfb& x, unsigned long window, Picture& out, std::strin
 // time used (user + system) in seconds; -1 when unreadable.
 long PeakResidentKb(pid_t pid);
 double CpuSeconds(pid_t pid);
+// Times the process's threads went to sleep of their own accord (voluntary context
+// switches, summed): each is a wake-up that ended; -1 when unreadable.
+long Sleeps(pid_t pid);
 
 }  // namespace xsession
