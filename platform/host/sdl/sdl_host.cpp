@@ -27,6 +27,7 @@ namespace sdl {
 
 namespace {
 constexpr uint64_t kFrameMs = 16;  // about 60 presents a second at most
+constexpr uint64_t kWakeSettleMs = 100;
 
 void SleepMs(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
@@ -133,6 +134,7 @@ bool TogglesFullScreen(SDL_Keycode key, uint16_t mods) {
 SdlHost::SdlHost(const platform::Options& options) : options_(options) {}
 
 SdlHost::~SdlHost() {
+  if (closing_) return;  // an X error ends the process from inside SDL: leave SDL alone
   CloseDisplay();
   SDL_Quit();
 }
@@ -195,10 +197,19 @@ void SdlHost::CloseDisplay() {
   if (!window_) return;
   if (converted_) SDL_FreeSurface(converted_);
   converted_ = nullptr;
+  // SDL on X11 ends a blocking wait by sending the window an event over a second
+  // connection; destroyed before the X server has taken that event, the window makes an X
+  // error that ends the process. The server is given a moment after the last wait.
+  while (SDL_GetTicks64() - lastWakeMs_ < kWakeSettleMs) {
+    SDL_PumpEvents();
+    SDL_Delay(5);
+  }
+  closing_ = true;
   SDL_DestroyWindow(window_);
   window_ = nullptr;
   mouseQueue_.clear();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  closing_ = false;
 }
 
 uint32_t SdlHost::Ticks() { return TicksAt(LocalMsSinceMidnight()); }
@@ -270,6 +281,7 @@ bool SdlHost::WaitForEvent(bool timed) {
   const int timeout = MsUntilWakeUp(timed);
   bool got = (timeout < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout)) != 0;
   if (got) {
+    lastWakeMs_ = SDL_GetTicks64();
     Handle(event);
     Drain();
   }

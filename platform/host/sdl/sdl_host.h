@@ -108,6 +108,8 @@ class SdlHost : public Host {
   // Presenting: only on change, at most once a frame period.
   uint64_t shownAdapterGeneration_ = ~0ull, shownMouseGeneration_ = ~0ull;
   uint64_t lastPresentMs_ = 0;
+  uint64_t lastWakeMs_ = 0;  // when a blocking wait last ended on an event
+  bool closing_ = false;     // inside SDL, taking the window away
   bool presentedOnce_ = false;
   bool forcePresent_ = false;
   bool presentPending_ = false;

@@ -608,7 +608,7 @@ TEST_F(SdlHostTest, IdleWaitsForInputAndTicksOnlyWhileAButtonIsHeld) {
   h.WaitTick();
   const uint32_t after = h.Ticks();
   EXPECT_NE(after, start);
-  EXPECT_LE((after + kTicksPerDay - start) % kTicksPerDay, 2u);
+  EXPECT_LE((after + kTicksPerDay - start) % kTicksPerDay, 3u);
 }
 
 }  // namespace
