@@ -144,7 +144,8 @@ const Scaler::Row& Scaler::Scaled(const RowSource& rows, int y, int p0, int p1) 
     for (; run != runs.end() && run->p < p1; ++run) {
       if (run->share == 256) {
         const int from = std::max<int>(run->p, p0), to = std::min<int>(run->p + run->length, p1);
-        std::fill(out + from, out + to, src[run->f]);
+        const uint32_t c = src[run->f];
+        for (int p = from; p < to; ++p) out[p] = c;
       } else {
         out[run->p] = Mix(src[run->f], src[run->f + 1], run->share);
       }
