@@ -121,10 +121,10 @@ class SdlHost : public Host {
   int shownW_ = -1, shownH_ = -1;   // surface size at the last present
   bool shownGraphics_ = false;
   bool repaintAll_ = true;
+  std::vector<uint32_t> rowPixels_;  // one frame row in surface pixels
 
   SDL_Rect windowed_{};              // where the window was before full screen
   bool ownFullScreen_ = false;       // covering the screen without a window manager
-  std::vector<uint32_t> rowPixels_;  // one frame row in surface pixels
 };
 
 }  // namespace host::sdl
