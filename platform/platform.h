@@ -14,7 +14,7 @@ struct Options {
   bool headless = false;
   std::string script;              // empty: none; "-": standard input
   std::optional<uint32_t> seed;    // --seed=N
-  int scale = 0;                   // 0: the largest whole factor that fits the desktop
+  int scale = 0;                   // 0: the largest 4:3 window within 90 % of the desktop
   bool fullscreen = false;
 };
 

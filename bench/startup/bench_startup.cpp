@@ -1,7 +1,8 @@
 // Start-up and idle figures of trialien beside a bare SDL2 window, under Xvfb:
 //   - time from start to the first visible window (polling xdotool),
 //   - peak resident memory (VmHWM),
-//   - processor time while waiting 10 s for input,
+//   - processor time and wake-ups while waiting 10 s for input, and while a mouse button
+//     is held still for 10 s,
 //   - headless start to exit on a script of one Alt-X.
 // Usage: bench_startup [RUNS]   (10 by default). Prints figures; judges nothing.
 #include <algorithm>
@@ -62,8 +63,27 @@ double FirstWindow(const Xvfb& x, const Xdo& xdo, const Program& prog, const Tem
   return window ? ms : -1;
 }
 
+// Processor use and wake-ups of a running process over a stretch of time.
+struct Activity {
+  double percent = -1, wakeUps = -1;  // % of a core; per second
+};
+Activity Watch(pid_t pid, Ms stretch) {
+  Activity a;
+  const double cpu0 = CpuSeconds(pid);
+  const long sleeps0 = Sleeps(pid);
+  auto t0 = Clock::now();
+  std::this_thread::sleep_for(stretch);
+  const double cpu1 = CpuSeconds(pid);
+  const long sleeps1 = Sleeps(pid);
+  const double wall = MsSince(t0) / 1000;
+  if (cpu0 >= 0 && cpu1 >= 0) a.percent = 100 * (cpu1 - cpu0) / wall;
+  if (sleeps0 >= 0 && sleeps1 >= 0) a.wakeUps = double(sleeps1 - sleeps0) / wall;
+  return a;
+}
+
 struct Steady {
-  double peakMb = -1, idlePercent = -1;
+  double peakMb = -1;
+  Activity idle, held;  // waiting for the pupil; a mouse button held still
   int exitCode = -1;
 };
 
@@ -77,13 +97,16 @@ Steady Measure(const Xvfb& x, const Xdo& xdo, const Program& prog, const TempDir
     return s;
   }
   std::this_thread::sleep_for(Ms(1000));  // the first screen drawn, waiting for the pupil
-  double cpu0 = CpuSeconds(p.pid());
-  auto t0 = Clock::now();
-  std::this_thread::sleep_for(Ms(10000));
-  double cpu1 = CpuSeconds(p.pid());
-  double wall = MsSince(t0) / 1000;
+  s.idle = Watch(p.pid(), Ms(10000));
+  // The left button pressed on the title of trialien's first window (a press outside it
+  // would close it) and held there.
+  const std::string id = std::to_string(window);
+  if (xdo.Do({"mousemove", "--window", id, "300", "172", "mousedown", "1"})) {
+    std::this_thread::sleep_for(Ms(500));
+    s.held = Watch(p.pid(), Ms(10000));
+    xdo.Do({"mouseup", "1"});
+  }
   s.peakMb = double(PeakResidentKb(p.pid())) / 1024;
-  if (cpu0 >= 0 && cpu1 >= 0) s.idlePercent = 100 * (cpu1 - cpu0) / wall;
   s.exitCode = Close(xdo, p, window);
   return s;
 }
@@ -160,9 +183,18 @@ int main(int argc, char** argv) {
   std::printf("\n%-40s %18s %12s   %s\n", "peak resident memory, VmHWM (MB)",
               Figure(bareSteady.peakMb).c_str(), Figure(trialienSteady.peakMb).c_str(),
               "under 16 MB");
-  std::printf("%-40s %18s %12s   %s\n", "processor while idle 10 s (% of a core)",
-              Figure(bareSteady.idlePercent, "%.2f").c_str(),
-              Figure(trialienSteady.idlePercent, "%.2f").c_str(), "under 1 %");
+  auto row = [](const char* what, double bare, double trialien, const char* target) {
+    std::printf("%-40s %18s %12s   %s\n", what, Figure(bare, "%.2f").c_str(),
+                Figure(trialien, "%.2f").c_str(), target);
+  };
+  row("processor while idle 10 s (% of a core)", bareSteady.idle.percent,
+      trialienSteady.idle.percent, "under 1 %");
+  row("wake-ups a second while idle", bareSteady.idle.wakeUps, trialienSteady.idle.wakeUps,
+      "0");
+  row("processor, a button held 10 s (%)", bareSteady.held.percent,
+      trialienSteady.held.percent, "");
+  row("wake-ups a second, a button held", bareSteady.held.wakeUps,
+      trialienSteady.held.wakeUps, "the tick rate, 18.2");
   std::printf("%-40s %18s %12s   %s\n", "headless start to exit on Alt-X (ms)", "-",
               Figure(headless.size() == size_t(runs) ? Median(headless) : -1).c_str(),
               "under 30 ms");

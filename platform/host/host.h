@@ -20,7 +20,8 @@ class Host {
   // frame when it has changed. Never blocks.
   virtual void Pump() = 0;
 
-  // The program has nothing to do: returns when input has arrived or one tick has passed.
+  // The program has nothing to do: returns when input has arrived, or when one tick has
+  // passed and time matters (a button is held; a host with a virtual clock moves it here).
   virtual void Wait() = 0;
 
   // Returns once the tick counter has moved on (used by busy waits on the counter).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -26,6 +27,7 @@ namespace sdl {
 
 namespace {
 constexpr uint64_t kFrameMs = 16;  // about 60 presents a second at most
+constexpr uint64_t kWakeSettleMs = 100;
 
 void SleepMs(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
@@ -63,11 +65,12 @@ int FitScale(int width, int height) {
   return std::max(1, std::min(width / kUnitWidth, height / kUnitHeight));
 }
 
-Area PictureArea(int w, int h) {
-  if (w < kUnitWidth || h < kUnitHeight) return {0, 0, w, h};
-  int f = FitScale(w, h);
-  int pw = kUnitWidth * f, ph = kUnitHeight * f;
-  return {(w - pw) / 2, (h - ph) / 2, pw, ph};
+Size DefaultWindowSize(int w, int h) {
+  // Multiples of 4x3, so that the picture fills the window exactly.
+  int k = std::min(w * 9 / 10 / 4, h * 9 / 10 / 3);
+  if (k < kUnitWidth / 4) k = std::min({kUnitWidth / 4, w / 4, h / 3});
+  k = std::max(k, 1);
+  return {4 * k, 3 * k};
 }
 
 uint16_t KeyCode(SDL_Keycode key, uint16_t mods) {
@@ -123,9 +126,15 @@ bool KeyIsNotText(SDL_Keycode key, uint16_t mods) {
   return (mods & (KMOD_CTRL | KMOD_LALT)) || KeyCode(key, mods) != 0;
 }
 
+bool TogglesFullScreen(SDL_Keycode key, uint16_t mods) {
+  return key == SDLK_F11 ||
+         ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (mods & KMOD_ALT) && !(mods & KMOD_CTRL));
+}
+
 SdlHost::SdlHost(const platform::Options& options) : options_(options) {}
 
 SdlHost::~SdlHost() {
+  if (closing_) return;  // an X error ends the process from inside SDL: leave SDL alone
   CloseDisplay();
   SDL_Quit();
 }
@@ -143,15 +152,32 @@ bool SdlHost::OpenDisplay() {
     return false;
   }
 
-  int scale = options_.scale;
-  if (scale <= 0) {
-    SDL_Rect usable;
-    scale = SDL_GetDisplayUsableBounds(0, &usable) == 0 ? FitScale(usable.w, usable.h) : 1;
+  // The screen under the pointer, where the person starting the program is looking.
+  int display = 0, px = 0, py = 0;
+  SDL_GetGlobalMouseState(&px, &py);
+  for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+    SDL_Rect b;
+    SDL_Point p{px, py};
+    if (SDL_GetDisplayBounds(d, &b) == 0 && SDL_PointInRect(&p, &b)) display = d;
   }
+  SDL_Rect usable{0, 0, kUnitWidth, kUnitHeight};
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0 &&
+      SDL_GetDisplayBounds(display, &usable) != 0)
+    usable = {0, 0, kUnitWidth, kUnitHeight};
   std::string title = std::filesystem::path(platform::ExecutablePath()).stem().string();
-  Uint32 flags = options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
-  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             kUnitWidth * scale, kUnitHeight * scale, flags);
+  Size size = DefaultWindowSize(usable.w, usable.h);
+  if (options_.scale > 0) {
+    int scale = std::min(options_.scale, FitScale(usable.w, usable.h));
+    if (scale != options_.scale)
+      std::fprintf(stderr,
+                   "%s : la fenêtre agrandie %d fois ne tient pas sur l'écran (%dx%d) ; "
+                   "elle est agrandie %d fois.\n",
+                   title.c_str(), options_.scale, usable.w, usable.h, scale);
+    size = {kUnitWidth * scale, kUnitHeight * scale};
+  }
+  Uint32 flags = SDL_WINDOW_RESIZABLE | (options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                             SDL_WINDOWPOS_CENTERED_DISPLAY(display), size.w, size.h, flags);
   if (!window_) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
@@ -162,6 +188,7 @@ bool SdlHost::OpenDisplay() {
   dropText_ = false;
   presentedOnce_ = false;
   forcePresent_ = true;
+  repaintAll_ = true;
   PresentIfDue();
   return true;
 }
@@ -170,42 +197,46 @@ void SdlHost::CloseDisplay() {
   if (!window_) return;
   if (converted_) SDL_FreeSurface(converted_);
   converted_ = nullptr;
+  // SDL on X11 ends a blocking wait by sending the window an event over a second
+  // connection; destroyed before the X server has taken that event, the window makes an X
+  // error that ends the process. The server is given a moment after the last wait.
+  while (SDL_GetTicks64() - lastWakeMs_ < kWakeSettleMs) {
+    SDL_PumpEvents();
+    SDL_Delay(5);
+  }
+  closing_ = true;
   SDL_DestroyWindow(window_);
   window_ = nullptr;
   mouseQueue_.clear();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  closing_ = false;
 }
 
 uint32_t SdlHost::Ticks() { return TicksAt(LocalMsSinceMidnight()); }
 
 void SdlHost::Pump() {
   if (!window_) return;
-  bool input = Drain();
-  input |= Feed();
-  // A program that holds a button polls for "button held" without a pause: when no input
-  // came, hand the processor back for a moment.
-  if (!input && input::mouse().status().buttons != 0) {
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, 1)) {
-      Handle(event);
-      Drain();
-      Feed();
-    }
-  }
+  Drain();
+  Feed();
   PresentIfDue();
 }
 
+// Nothing can change before the next input: block without a timeout. Time matters only
+// while a button is held (the program then polls for "button held"), and that is served
+// one tick at a time.
 void SdlHost::Wait() {
   if (!window_) {
     SleepMs(MsToNextTick(LocalMsSinceMidnight()));
     return;
   }
+  Drain();
   bool fed = Feed();
   PresentIfDue();
   if (fed) return;
+  const bool timed = input::mouse().status().buttons != 0;
   const uint32_t start = Ticks();
-  while (!WaitForEvent()) {
-    if (Ticks() != start) return;
+  while (!WaitForEvent(timed)) {
+    if (timed && Ticks() != start) return;
   }
 }
 
@@ -213,31 +244,50 @@ void SdlHost::WaitTick() {
   const uint32_t start = Ticks();
   while (Ticks() == start) {
     if (window_)
-      WaitForEvent();
+      WaitForEvent(true);
     else
       SleepMs(MsToNextTick(LocalMsSinceMidnight()));
   }
 }
 
-int SdlHost::MsUntilWakeUp() const {
-  uint64_t ms = MsToNextTick(LocalMsSinceMidnight());
-  if (presentPending_) {
-    uint64_t since = SDL_GetTicks64() - lastPresentMs_;
-    ms = std::min(ms, since >= kFrameMs ? 1 : kFrameMs - since);
+// A program that holds a button asks for its next event without a pause: once it has read
+// everything, it gets the next one with the next input or the next tick.
+void SdlHost::AtInputPoint() {
+  if (!window_) return;
+  auto& mouse = input::mouse();
+  if (mouse.status().buttons == 0 || !input::keyboard().empty() ||
+      mouse.queriesSinceChange() == 0)
+    return;
+  Drain();
+  if (Feed()) return;
+  PresentIfDue();
+  const uint32_t start = Ticks();
+  while (!WaitForEvent(true) && Ticks() == start) {
   }
-  return int(std::max<uint64_t>(1, ms));
 }
 
-bool SdlHost::WaitForEvent() {
+int SdlHost::MsUntilWakeUp(bool timed) const {
+  int64_t ms = timed ? int64_t(MsToNextTick(LocalMsSinceMidnight())) : -1;
+  if (presentPending_) {
+    uint64_t since = SDL_GetTicks64() - lastPresentMs_;
+    int64_t due = since >= kFrameMs ? 1 : int64_t(kFrameMs - since);
+    ms = ms < 0 ? due : std::min(ms, due);
+  }
+  return ms < 0 ? -1 : int(std::max<int64_t>(1, ms));
+}
+
+bool SdlHost::WaitForEvent(bool timed) {
   SDL_Event event;
-  bool got = SDL_WaitEventTimeout(&event, MsUntilWakeUp()) != 0;
+  const int timeout = MsUntilWakeUp(timed);
+  bool got = (timeout < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout)) != 0;
   if (got) {
+    lastWakeMs_ = SDL_GetTicks64();
     Handle(event);
     Drain();
   }
-  Feed();
+  bool fed = Feed();
   PresentIfDue();
-  return got;
+  return fed;
 }
 
 bool SdlHost::Drain() {
@@ -257,6 +307,11 @@ void SdlHost::Handle(const SDL_Event& e) {
       break;
     case SDL_KEYDOWN: {
       const SDL_Keysym& k = e.key.keysym;
+      if (TogglesFullScreen(k.sym, k.mod)) {
+        if (!e.key.repeat) ToggleFullScreen();
+        dropText_ = true;
+        break;
+      }
       if (uint16_t code = KeyCode(k.sym, k.mod)) keyQueue_.push_back(code);
       dropText_ = KeyIsNotText(k.sym, k.mod);
       break;
@@ -302,8 +357,9 @@ void SdlHost::Handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:  // the window's pixels may be gone
           forcePresent_ = true;
+          repaintAll_ = true;
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:  // the release may go elsewhere: never stay pressed
           if (buttons_) {
@@ -355,18 +411,48 @@ bool SdlHost::Feed() {
   return fed;
 }
 
+// Full screen is the window manager's to give. A window without a frame has none that
+// would (a bare X server, a kiosk): it then covers the screen itself, borderless.
+void SdlHost::ToggleFullScreen() {
+  if (ownFullScreen_) {
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    ownFullScreen_ = false;
+  } else if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) {
+    SDL_SetWindowFullscreen(window_, 0);
+  } else {
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    int top = 0, left = 0, bottom = 0, right = 0;
+    SDL_Rect b;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 &&
+        (top | left | bottom | right) != 0) {
+      SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &b) == 0) {
+      SDL_SetWindowBordered(window_, SDL_FALSE);
+      SDL_SetWindowPosition(window_, b.x, b.y);
+      SDL_SetWindowSize(window_, b.w, b.h);
+      SDL_RaiseWindow(window_);
+      ownFullScreen_ = true;
+    }
+  }
+  forcePresent_ = true;
+  repaintAll_ = true;
+}
+
 void SdlHost::ToScreen(int wx, int wy, int& x, int& y) const {
   const auto& a = video::adapter();
   int fw = a.graphics() ? a.width() : kUnitWidth, fh = a.graphics() ? a.height() : kUnitHeight;
   int sw = kUnitWidth, sh = kUnitHeight;
   if (window_) SDL_GetWindowSize(window_, &sw, &sh);
-  Area area = PictureArea(sw, sh);
-  if (area.w <= 0 || area.h <= 0) {
+  const Area area = PictureArea(sw, sh);
+  if (area.empty()) {
     x = y = 0;
     return;
   }
-  x = std::clamp(int(int64_t(wx - area.x) * fw / area.w), 0, fw - 1);
-  y = std::clamp(int(int64_t(wy - area.y) * fh / area.h), 0, fh - 1);
+  x = PictureToFrame(wx - area.x, area.w, fw);
+  y = PictureToFrame(wy - area.y, area.h, fh);
 }
 
 void SdlHost::PresentIfDue() {
@@ -408,83 +494,127 @@ void SdlHost::Present() {
     target = converted_;
   }
   if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
-  Compose(target);
+  std::vector<SDL_Rect> changed;
+  Compose(target, changed);
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-  if (target != surface) SDL_BlitSurface(target, nullptr, surface, nullptr);
-  SDL_UpdateWindowSurface(window_);
+  if (changed.empty()) return;
+  if (target != surface)
+    for (SDL_Rect r : changed) SDL_BlitSurface(target, &r, surface, &r);
+  SDL_UpdateWindowSurfaceRects(window_, changed.data(), int(changed.size()));
 }
 
+namespace {
+// Rows of the frame that changed, with the columns they changed in.
+struct Band {
+  int x0, y0, x1, y1;  // [x0, x1) x [y0, y1)
+};
+constexpr size_t kMaxBands = 16;  // beyond that, one rectangle around them all
+
+std::vector<Band> ChangedBands(const uint8_t* now, const uint8_t* before, int w, int h) {
+  std::vector<Band> bands;
+  for (int y = 0; y < h; ++y) {
+    const uint8_t *a = now + size_t(y) * size_t(w), *b = before + size_t(y) * size_t(w);
+    if (std::memcmp(a, b, size_t(w)) == 0) continue;
+    int x0 = 0, x1 = w;
+    while (a[x0] == b[x0]) ++x0;
+    while (a[x1 - 1] == b[x1 - 1]) --x1;
+    if (!bands.empty() && bands.back().y1 == y) {
+      Band& last = bands.back();
+      last.x0 = std::min(last.x0, x0), last.x1 = std::max(last.x1, x1), last.y1 = y + 1;
+    } else {
+      bands.push_back({x0, y, x1, y + 1});
+    }
+  }
+  if (bands.size() > kMaxBands) {
+    Band all = bands.front();
+    for (const Band& b : bands)
+      all = {std::min(all.x0, b.x0), all.y0, std::max(all.x1, b.x1), b.y1};
+    bands.assign(1, all);
+  }
+  return bands;
+}
+}  // namespace
+
 // Pre: target is a locked 32-bit surface.
-void SdlHost::Compose(SDL_Surface* target) {
+void SdlHost::Compose(SDL_Surface* target, std::vector<SDL_Rect>& changed) {
   const auto& a = video::adapter();
   const auto& mouse = input::mouse();
   const SDL_PixelFormat* fmt = target->format;
-  auto rowAt = [&](int y) {
-    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
-                                       size_t(y) * size_t(target->pitch));
-  };
+  uint32_t* pixels = static_cast<uint32_t*>(target->pixels);
+  const size_t pitch = size_t(target->pitch) / sizeof(uint32_t);
   const uint32_t black = SDL_MapRGB(fmt, 0, 0, 0);
   const Area area = PictureArea(target->w, target->h);
-  for (int y = 0; y < target->h; ++y) {  // borders
-    uint32_t* row = rowAt(y);
-    if (y < area.y || y >= area.y + area.h) {
-      std::fill(row, row + target->w, black);
-    } else {
-      std::fill(row, row + area.x, black);
-      std::fill(row + area.x + area.w, row + target->w, black);
-    }
-  }
   const int fw = a.width(), fh = a.height();
-  if (!a.graphics() || fw <= 0 || fh <= 0) {
-    for (int y = area.y; y < area.y + area.h; ++y)
-      std::fill(rowAt(y) + area.x, rowAt(y) + area.x + area.w, black);
-    return;
-  }
+  const bool graphics = a.graphics() && fw > 0 && fh > 0;
 
-  uint32_t colour[256];
-  for (int i = 0; i < 256; ++i) {
-    uint32_t rgb = a.ToRgb(uint8_t(i));
-    colour[i] = SDL_MapRGB(fmt, uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb));
-  }
-  if (columnMap_.size() != size_t(area.w) || row_.size() != size_t(fw)) {
-    columnMap_.resize(size_t(area.w));
-    for (int x = 0; x < area.w; ++x) columnMap_[size_t(x)] = uint16_t(int64_t(x) * fw / area.w);
-    row_.resize(size_t(fw));
-  }
-
-  // The pointer as the driver draws it: screen mask AND, then cursor mask XOR, on the
-  // pixel's colour bits.
-  const bool pointer = mouse.Visible();
-  const auto& shape = mouse.shape();
-  const int px = mouse.status().x - shape.hotX, py = mouse.status().y - shape.hotY;
-  const uint8_t bits = a.PixelMask();
-
-  int lastSource = -1;
-  const uint32_t* lastRow = nullptr;
-  for (int y = 0; y < area.h; ++y) {
-    uint32_t* out = rowAt(area.y + y) + area.x;
-    const int sy = int(int64_t(y) * fh / area.h);
-    if (sy == lastSource) {
-      std::memcpy(out, lastRow, size_t(area.w) * sizeof(uint32_t));
-      continue;
-    }
-    const uint8_t* src = a.pixels() + size_t(sy) * size_t(fw);
-    for (int x = 0; x < fw; ++x) row_[size_t(x)] = colour[src[x]];
-    if (pointer && sy >= py && sy < py + 16) {
-      const uint16_t screen = shape.screenMask[sy - py], cursor = shape.cursorMask[sy - py];
-      for (int k = 0; k < 16; ++k) {
-        const int x = px + k;
-        if (x < 0 || x >= fw) continue;
-        const uint16_t bit = uint16_t(0x8000u >> k);
-        uint8_t index = (screen & bit) ? src[x] : 0;
-        if (cursor & bit) index ^= bits;
-        row_[size_t(x)] = colour[index];
+  bool all = repaintAll_ || target->w != shownW_ || target->h != shownH_ ||
+             graphics != shownGraphics_;
+  if (!graphics) {
+    if (!all) return;
+    SDL_FillRect(target, nullptr, black);
+  } else {
+    // The frame as shown: the pointer as the driver draws it, screen mask AND, then cursor
+    // mask XOR, on the pixel's colour bits.
+    visible_.assign(a.pixels(), a.pixels() + size_t(fw) * size_t(fh));
+    if (mouse.Visible()) {
+      const auto& shape = mouse.shape();
+      const int px = mouse.status().x - shape.hotX, py = mouse.status().y - shape.hotY;
+      const uint8_t bits = a.PixelMask();
+      for (int r = 0; r < 16; ++r) {
+        if (py + r < 0 || py + r >= fh) continue;
+        uint8_t* row = visible_.data() + size_t(py + r) * size_t(fw);
+        for (int k = 0; k < 16; ++k) {
+          const int x = px + k;
+          if (x < 0 || x >= fw) continue;
+          const uint16_t bit = uint16_t(0x8000u >> k);
+          uint8_t index = (shape.screenMask[r] & bit) ? row[x] : 0;
+          if (shape.cursorMask[r] & bit) index ^= bits;
+          row[x] = index;
+        }
       }
     }
-    for (int x = 0; x < area.w; ++x) out[x] = row_[columnMap_[size_t(x)]];
-    lastSource = sy;
-    lastRow = out;
+    uint32_t colour[256];
+    for (int i = 0; i < 256; ++i) {
+      uint32_t rgb = a.ToRgb(uint8_t(i));
+      colour[i] = SDL_MapRGB(fmt, uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb));
+    }
+    if (!scaler_.Matches(fw, fh, area.w, area.h)) {
+      scaler_.Configure(fw, fh, area.w, area.h);
+      all = true;
+    }
+    all = all || shown_.size() != visible_.size() ||
+          std::memcmp(colour, shownColours_, sizeof colour) != 0;
+    std::memcpy(shownColours_, colour, sizeof colour);
+
+    rowPixels_.resize(size_t(fw));
+    const Scaler::RowSource rows = [&](int y) {
+      const uint8_t* src = visible_.data() + size_t(y) * size_t(fw);
+      for (int x = 0; x < fw; ++x) rowPixels_[size_t(x)] = colour[src[x]];
+      return rowPixels_.data();
+    };
+    uint32_t* picture = pixels + size_t(area.y) * pitch + size_t(area.x);
+    if (all) {
+      const SDL_Rect bars[] = {{0, 0, target->w, area.y},
+                               {0, area.y + area.h, target->w, target->h - area.y - area.h},
+                               {0, area.y, area.x, area.h},
+                               {area.x + area.w, area.y, target->w - area.x - area.w, area.h}};
+      for (const SDL_Rect& bar : bars)
+        if (bar.w > 0 && bar.h > 0) SDL_FillRect(target, &bar, black);
+      scaler_.Draw(rows, picture, pitch, {0, 0, area.w, area.h});
+    } else {
+      for (const Band& b : ChangedBands(visible_.data(), shown_.data(), fw, fh)) {
+        const Area r = scaler_.Affected(b.x0, b.y0, b.x1, b.y1);
+        if (r.empty()) continue;
+        scaler_.Draw(rows, picture, pitch, r);
+        changed.push_back({area.x + r.x, area.y + r.y, r.w, r.h});
+      }
+    }
+    shown_.swap(visible_);
   }
+  if (all) changed.assign(1, {0, 0, target->w, target->h});
+  shownW_ = target->w, shownH_ = target->h;
+  shownGraphics_ = graphics;
+  repaintAll_ = false;
 }
 
 }  // namespace sdl

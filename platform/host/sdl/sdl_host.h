@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/host/host.h"
+#include "platform/host/sdl/scaler.h"
 #include "platform/platform.h"
 
 namespace host::sdl {
@@ -25,19 +26,19 @@ uint32_t MsToNextTick(uint32_t msSinceMidnight);
 // Local time of day, in milliseconds.
 uint32_t LocalMsSinceMidnight();
 
-// Every mode fills the same 4:3 picture, as on a monitor: 640x480 window pixels a scale
-// unit, whether the frame is 640x480, 640x350 or 320x200.
+// Every mode fills the same 4:3 picture, as on a monitor: 640x480 window pixels a whole
+// factor, whether the frame is 640x480, 640x350 or 320x200.
 constexpr int kUnitWidth = 640, kUnitHeight = 480;
 // The largest whole factor whose picture fits the area; at least 1.
 int FitScale(int width, int height);
 
-// Where the picture lies in a window surface: the largest whole factor that fits,
-// centred (full screen leaves black borders). A surface smaller than one unit is filled.
-struct Area {
-  int x = 0, y = 0, w = 0, h = 0;
-  friend bool operator==(const Area&, const Area&) = default;
+struct Size {
+  int w = 0, h = 0;
+  friend bool operator==(const Size&, const Size&) = default;
 };
-Area PictureArea(int surfaceWidth, int surfaceHeight);
+// The window for a usable desktop area: the largest 4:3 size within 90 % of it (room for
+// panels and a title bar), yet 640x480 wherever the area holds that.
+Size DefaultWindowSize(int usableWidth, int usableHeight);
 
 // The key code a key press gives by itself (character, or 256 + scan code), 0 for none:
 // plain characters arrive as text instead. Left Alt is Alt; right Alt is left to the
@@ -45,6 +46,8 @@ Area PictureArea(int surfaceWidth, int surfaceHeight);
 uint16_t KeyCode(SDL_Keycode key, uint16_t mods);
 // A press with Ctrl or Alt held, or of a key that gives a code, is never also typed text.
 bool KeyIsNotText(SDL_Keycode key, uint16_t mods);
+// F11 and Alt-Enter switch full screen on and off; the program never sees them.
+bool TogglesFullScreen(SDL_Keycode key, uint16_t mods);
 
 class SdlHost : public Host {
  public:
@@ -59,6 +62,7 @@ class SdlHost : public Host {
   void Wait() override;
   void WaitTick() override;
   uint32_t Ticks() override;
+  void AtInputPoint() override;
 
   SDL_Window* window() const { return window_; }
 
@@ -77,13 +81,16 @@ class SdlHost : public Host {
   bool Feed();                  // hands held input on; true if any went
   void PresentIfDue();
   void Present();
-  void Compose(SDL_Surface* target);
+  // Draws what changed since the last present into a locked 32-bit surface; gives the
+  // surface rectangles to update.
+  void Compose(SDL_Surface* target, std::vector<SDL_Rect>& changed);
   void ToScreen(int windowX, int windowY, int& x, int& y) const;
   void QueueMove(int x, int y);
-  // Blocks for an SDL event until the tick counter moves (or a frame is due); true if one
-  // came and was handled.
-  bool WaitForEvent();
-  int MsUntilWakeUp() const;
+  // Blocks for an SDL event, until the tick counter moves when `timed` (else only as long
+  // as a frame waits to be shown); true if input went to the program.
+  bool WaitForEvent(bool timed);
+  int MsUntilWakeUp(bool timed) const;
+  void ToggleFullScreen();
 
   platform::Options options_;
   SDL_Window* window_ = nullptr;
@@ -101,11 +108,23 @@ class SdlHost : public Host {
   // Presenting: only on change, at most once a frame period.
   uint64_t shownAdapterGeneration_ = ~0ull, shownMouseGeneration_ = ~0ull;
   uint64_t lastPresentMs_ = 0;
+  uint64_t lastWakeMs_ = 0;  // when a blocking wait last ended on an event
+  bool closing_ = false;     // inside SDL, taking the window away
   bool presentedOnce_ = false;
   bool forcePresent_ = false;
   bool presentPending_ = false;
-  std::vector<uint16_t> columnMap_;  // picture column -> frame column
-  std::vector<uint32_t> row_;        // one frame row in surface pixels
+  // What the window shows: the frame's colour indices with the pointer drawn in, and the
+  // colours they had; a present repaints only the picture pixels whose frame pixels differ.
+  Scaler scaler_;
+  std::vector<uint8_t> visible_, shown_;
+  uint32_t shownColours_[256] = {};
+  int shownW_ = -1, shownH_ = -1;   // surface size at the last present
+  bool shownGraphics_ = false;
+  bool repaintAll_ = true;
+  std::vector<uint32_t> rowPixels_;  // one frame row in surface pixels
+
+  SDL_Rect windowed_{};              // where the window was before full screen
+  bool ownFullScreen_ = false;       // covering the screen without a window manager
 };
 
 }  // namespace host::sdl

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <thread>
+#include <tuple>
 #include <vector>
 
 #include "platform/host/sdl/tests/test_frame.h"
@@ -34,20 +36,24 @@ TEST(SdlTicks, CountFromMidnightAt18Point2ASecond) {
   }
 }
 
-TEST(SdlGeometry, WholeFactorsOfThe640x480Picture) {
+TEST(SdlGeometry, WindowSizesForTheScreen) {
   struct Case {
-    int w, h, scale;
-    Area area;
+    int w, h;  // usable desktop area
+    int scale;
+    Size window;
   };
   const Case cases[] = {
-      {640, 480, 1, {0, 0, 640, 480}},         {1280, 960, 2, {0, 0, 1280, 960}},
-      {1279, 960, 1, {319, 240, 640, 480}},    {1920, 1080, 2, {320, 60, 1280, 960}},
-      {2560, 1440, 3, {320, 0, 1920, 1440}},   {600, 400, 1, {0, 0, 600, 400}},
+      {800, 600, 1, {720, 540}},      {1366, 768, 1, {920, 690}},
+      {1920, 1080, 2, {1296, 972}},   {1280, 1024, 2, {1152, 864}},
+      {3840, 2160, 4, {2592, 1944}},  {1400, 1100, 2, {1260, 945}},
+      {1366, 705, 1, {844, 633}},     // panels take some of the screen
+      {680, 500, 1, {640, 480}},      // 90 % is too small: 640x480 still fits
+      {600, 400, 1, {532, 399}},      // a screen smaller than 640x480
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
     EXPECT_EQ(FitScale(c.w, c.h), c.scale);
-    EXPECT_EQ(PictureArea(c.w, c.h), c.area);
+    EXPECT_EQ(DefaultWindowSize(c.w, c.h), c.window);
   }
 }
 
@@ -113,6 +119,19 @@ class SdlHostTest : public ::testing::Test {
     input::mouse().Reset();
     host_->Pump();  // SDL's own window events
     return *host_;
+  }
+  // A window of this size, as the person resizing it makes it (the dummy desktop is
+  // 1024x768: larger than that only this way).
+  SdlHost& OpenSized(int w, int h) {
+    SdlHost& host = Open(1);
+    SDL_SetWindowSize(host.window(), w, h);
+    host.Pump();
+    return host;
+  }
+  Size WindowSize() const {
+    Size s;
+    SDL_GetWindowSize(host_->window(), &s.w, &s.h);
+    return s;
   }
 
   static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
@@ -181,18 +200,26 @@ class SdlHostTest : public ::testing::Test {
   std::optional<std::string> savedDriver_;
 };
 
-TEST_F(SdlHostTest, WindowIsTheScaledPictureWithoutTheSystemCursor) {
+TEST_F(SdlHostTest, WindowFitsTheDesktopWithoutTheSystemCursor) {
   struct Case {
-    int scale, w, h;
+    int scale;
+    Size window;
+    const char* said;  // on standard error
   };
-  // The dummy desktop is 1024x768: the largest whole factor there is 1.
-  for (const Case& c : {Case{1, 640, 480}, Case{2, 1280, 960}, Case{0, 640, 480}}) {
+  // The dummy desktop is 1024x768: whole factors above 1 do not fit.
+  const Case cases[] = {
+      {0, {920, 690}, ""},
+      {1, {640, 480}, ""},
+      {2, {640, 480},
+       "sdl_host_tests : la fenêtre agrandie 2 fois ne tient pas sur l'écran (1024x768) ; "
+       "elle est agrandie 1 fois.\n"},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE("scale " + std::to_string(c.scale));
+    ::testing::internal::CaptureStderr();
     SdlHost& h = Open(c.scale);
-    int w = 0, hh = 0;
-    SDL_GetWindowSize(h.window(), &w, &hh);
-    EXPECT_EQ(w, c.w);
-    EXPECT_EQ(hh, c.h);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.said);
+    EXPECT_EQ(WindowSize(), c.window);
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
     h.CloseDisplay();
     EXPECT_EQ(h.window(), nullptr);
@@ -291,20 +318,34 @@ TEST_F(SdlHostTest, KeysBeyondTheBiosBufferWaitTheirTurn) {
 
 TEST_F(SdlHostTest, WindowPixelsBecomeScreenPixels) {
   struct Case {
-    int scale;
+    Size window;
     uint8_t mode;
     int wx, wy, x, y;
   };
+  // At 920x690 (a factor of 1.4375) screen pixel 333 is shown whole by window pixel 479 and
+  // mixed into 478 and 480, which show more of 332 and 334.
   const Case cases[] = {
-      {2, video::kVga, 401, 201, 200, 100}, {1, video::kVga, 639, 479, 639, 479},
-      {1, video::kEga, 320, 479, 320, 349}, {1, video::kEga, 5, 240, 5, 175},
-      {2, video::kEga, 1279, 959, 639, 349}, {3, video::kVga, 5000, -3, 639, 0},
+      {{1280, 960}, video::kVga, 401, 201, 200, 100},
+      {{640, 480}, video::kVga, 639, 479, 639, 479},
+      {{920, 690}, video::kVga, 479, 479, 333, 333},
+      {{920, 690}, video::kVga, 478, 478, 332, 332},
+      {{920, 690}, video::kVga, 480, 480, 334, 334},
+      {{920, 690}, video::kVga, 919, 689, 639, 479},
+      {{640, 480}, video::kEga, 320, 479, 320, 349},
+      {{640, 480}, video::kEga, 5, 240, 5, 175},
+      {{920, 690}, video::kEga, 0, 345, 0, 175},
+      {{920, 690}, video::kEga, 0, 344, 0, 174},
+      {{1366, 768}, video::kVga, 171, 0, 0, 0},   // black bars at both sides
+      {{1366, 768}, video::kVga, 100, 767, 0, 479},
+      {{1366, 768}, video::kVga, 1194, 384, 639, 240},
+      {{1280, 960}, video::kVga, 5000, -3, 639, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE("scale " + std::to_string(c.scale) + " mode " + std::to_string(c.mode) +
-                 " window " + std::to_string(c.wx) + "," + std::to_string(c.wy));
+    SCOPED_TRACE("window " + std::to_string(c.window.w) + "x" + std::to_string(c.window.h) +
+                 " mode " + std::to_string(c.mode) + " at " + std::to_string(c.wx) + "," +
+                 std::to_string(c.wy));
     video::adapter().SetMode(c.mode);
-    Open(c.scale);
+    OpenSized(c.window.w, c.window.h);
     PushMotion(c.wx, c.wy);
     input::MouseStatus m = input::mouse().Query();
     EXPECT_EQ(m.x, c.x);
@@ -313,7 +354,7 @@ TEST_F(SdlHostTest, WindowPixelsBecomeScreenPixels) {
 }
 
 TEST_F(SdlHostTest, EveryPressAndReleaseIsSeenByTheProgram) {
-  Open(2);
+  OpenSized(1280, 960);
   auto& mouse = input::mouse();
   // A whole click between two polls, then a right click, then a press after a move: the
   // program reads each change, a move before the press that follows it.
@@ -352,7 +393,7 @@ TEST_F(SdlHostTest, LosingTheFocusReleasesTheButtons) {
 }
 
 TEST_F(SdlHostTest, PictureIsTheFrameScaledWithThePointerOverIt) {
-  SdlHost& h = Open(2);
+  SdlHost& h = OpenSized(1280, 960);
   probe::Fill(0, 0, 319, 479, 1);
   probe::Fill(320, 0, 639, 479, 14);
   probe::Fill(100, 100, 119, 119, 4);
@@ -419,36 +460,155 @@ TEST_F(SdlHostTest, PresentsWhatChangedAndOnlyThat) {
   EXPECT_EQ(WindowRgb(20, 20), 0xFFFFFFu);
 }
 
-TEST_F(SdlHostTest, FullScreenCentresTheLargestWholePicture) {
-  SdlHost& h = Open(0, true);
-  int w = 0, hh = 0;
-  SDL_GetWindowSize(h.window(), &w, &hh);
-  ASSERT_EQ(w, 1024);  // the dummy desktop
-  ASSERT_EQ(hh, 768);
-  probe::Fill(0, 0, 639, 479, 15);
-  Show();
-  EXPECT_EQ(WindowRgb(191, 400), 0u);  // border
-  EXPECT_EQ(WindowRgb(192, 144), 0xFFFFFFu);
-  EXPECT_EQ(WindowRgb(831, 623), 0xFFFFFFu);
-  EXPECT_EQ(WindowRgb(832, 623), 0u);
-  PushMotion(192 + 30, 144 + 40);
-  input::MouseStatus m = input::mouse().Query();
-  EXPECT_EQ(m.x, 30);
-  EXPECT_EQ(m.y, 40);
+// The window's pixels as 0xRRGGBB, row by row.
+std::vector<uint32_t> WindowPicture(SDL_Window* window, const Area& a) {
+  SDL_Surface* s = SDL_GetWindowSurface(window);
+  std::vector<uint32_t> out;
+  for (int y = a.y; y < a.y + a.h; ++y)
+    for (int x = a.x; x < a.x + a.w; ++x) {
+      uint32_t pixel = 0;
+      std::memcpy(&pixel, static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch) +
+                              size_t(x) * 4, 4);
+      uint8_t r, g, b;
+      SDL_GetRGB(pixel, s->format, &r, &g, &b);
+      out.push_back(uint32_t(r) << 16 | uint32_t(g) << 8 | b);
+    }
+  return out;
 }
 
-TEST_F(SdlHostTest, WaitingEndsOnInputOrTheNextTick) {
+// The frame's colours, through the filter: what the window must show.
+std::vector<uint32_t> Expected(const Area& a) {
+  const auto& v = video::adapter();
+  std::vector<uint32_t> rgb;
+  for (int i = 0; i < v.width() * v.height(); ++i) rgb.push_back(v.ToRgb(v.pixels()[i]));
+  return ScaleImage(rgb, v.width(), v.height(), a.w, a.h);
+}
+
+// At a size that is no whole factor, a change repaints the window pixels it affects and no
+// others, and the picture stays what the filter makes of the whole frame.
+TEST_F(SdlHostTest, RepaintsOnlyTheChangedPartAtAnySize) {
+  for (auto [mode, w, h] : {std::tuple{video::kVga, 920, 690}, {video::kEga, 777, 555}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    video::adapter().SetMode(mode);
+    SdlHost& host = OpenSized(w, h);
+    const Area area = PictureArea(w, h);
+    for (int y = 0; y < video::adapter().height(); ++y)
+      for (int x = 0; x < 640; ++x) video::adapter().SetPixel(x, y, uint8_t((x / 8 + y / 8) % 16));
+    Show();
+    ASSERT_EQ(WindowPicture(host.window(), area), Expected(area));
+
+    // A mark the host did not draw, far from the change: still there after the present.
+    SDL_Surface* s = SDL_GetWindowSurface(host.window());
+    const Area corner{area.x + area.w - 20, area.y + area.h - 20, 10, 10};
+    SDL_Rect mark{corner.x, corner.y, corner.w, corner.h};
+    SDL_FillRect(s, &mark, SDL_MapRGB(s->format, 1, 2, 3));
+    probe::Fill(100, 100, 130, 120, 15);
+    probe::Fill(300, 40, 300, 200, 4);
+    Show();
+    EXPECT_EQ(WindowPicture(host.window(), corner), std::vector<uint32_t>(100, 0x010203u));
+    SDL_FillRect(s, &mark, SDL_MapRGB(s->format, 0, 0, 0));
+    std::vector<uint32_t> picture = WindowPicture(host.window(), area);
+    std::vector<uint32_t> expected = Expected(area);
+    int wrong = 0;
+    for (size_t i = 0; i < picture.size(); ++i) {
+      const int x = area.x + int(i % size_t(area.w)), y = area.y + int(i / size_t(area.w));
+      const bool inMark = x >= corner.x && x < corner.x + 10 && y >= corner.y && y < corner.y + 10;
+      wrong += !inMark && picture[i] != expected[i];
+    }
+    EXPECT_EQ(wrong, 0);
+    host.CloseDisplay();
+  }
+}
+
+TEST_F(SdlHostTest, PictureKeeps4By3WithBlackBars) {
+  for (bool fullscreen : {false, true}) {
+    SCOPED_TRACE(fullscreen ? "full screen" : "window of 1000x600");
+    SdlHost& h = fullscreen ? Open(0, true) : OpenSized(1000, 600);
+    const Size size = WindowSize();
+    ASSERT_EQ(size, fullscreen ? (Size{1024, 768}) : (Size{1000, 600}));
+    probe::Fill(0, 0, 639, 479, 15);
+    Show();
+    const Area a = PictureArea(size.w, size.h);
+    EXPECT_EQ(a, fullscreen ? (Area{0, 0, 1024, 768}) : (Area{100, 0, 800, 600}));
+    if (a.x > 0) {
+      EXPECT_EQ(WindowRgb(a.x - 1, 300), 0u);
+      EXPECT_EQ(WindowRgb(a.x + a.w, 300), 0u);
+    }
+    EXPECT_EQ(WindowRgb(a.x, 0), 0xFFFFFFu);
+    EXPECT_EQ(WindowRgb(a.x + a.w - 1, a.h - 1), 0xFFFFFFu);
+    PushMotion(a.x + 50, 80);
+    input::MouseStatus m = input::mouse().Query();
+    EXPECT_EQ(m.x, fullscreen ? 31 : 40);
+    EXPECT_EQ(m.y, fullscreen ? 50 : 64);
+    h.CloseDisplay();
+  }
+}
+
+// F11 and Alt-Enter switch between the window and the whole screen, and back to the
+// window's size; the program sees neither, and Enter alone still reaches it.
+TEST_F(SdlHostTest, F11AndAltEnterToggleFullScreenUnseenByTheProgram) {
+  Open(1);
+  struct Step {
+    SDL_Keycode key;
+    uint16_t mods;
+    Size window;
+  };
+  const Step steps[] = {
+      {SDLK_F11, 0, {1024, 768}},           {SDLK_F11, 0, {640, 480}},
+      {SDLK_RETURN, KMOD_LALT, {1024, 768}}, {SDLK_KP_ENTER, KMOD_RALT, {640, 480}},
+      {SDLK_F11, KMOD_LSHIFT, {1024, 768}},  {SDLK_RETURN, KMOD_LALT, {640, 480}},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(std::string(SDL_GetKeyName(s.key)) + " mods " + std::to_string(s.mods));
+    PushKey(s.key, s.mods);
+    host_->Pump();
+    EXPECT_EQ(WindowSize(), s.window);
+    EXPECT_EQ(ReadKeys(), std::vector<uint16_t>{});
+  }
+  PushKey(SDLK_RETURN, 0);
+  EXPECT_EQ(ReadKeys(), std::vector<uint16_t>{13});
+  EXPECT_EQ(WindowSize(), (Size{640, 480}));
+}
+
+// Waiting with nothing to wait for returns with the next input, however late; with a
+// button held, at the next tick, and the counter has moved on when it returns.
+TEST_F(SdlHostTest, IdleWaitsForInputAndTicksOnlyWhileAButtonIsHeld) {
   SdlHost& h = Open(1);
   PushText("z");
   h.Wait();
   EXPECT_EQ(ReadKeys(), std::vector<uint16_t>{'z'});
 
-  uint32_t before = h.Ticks();
+  const uint32_t before = h.Ticks();
+  std::thread late([] {
+    SDL_Delay(300);  // several ticks
+    PushText("y");
+  });
   h.Wait();
+  late.join();
+  EXPECT_GE((h.Ticks() + kTicksPerDay - before) % kTicksPerDay, 4u) << "woke before the input";
+  EXPECT_EQ(ReadKeys(), std::vector<uint16_t>{'y'});
+
+  PushButton(true, SDL_BUTTON_LEFT, 10, 10);
+  input::mouse().Query();
+  ASSERT_EQ(input::mouse().Query().buttons, 1);
+  for (int i = 0; i < 3; ++i) {
+    uint32_t start = h.Ticks();
+    h.Wait();
+    EXPECT_NE(h.Ticks(), start);
+    start = h.Ticks();
+    h.AtInputPoint();  // the program asks again for its next event: "button held"
+    EXPECT_NE(h.Ticks(), start);
+    EXPECT_EQ(input::mouse().Query().buttons, 1);
+  }
+  PushButton(false, SDL_BUTTON_LEFT, 10, 10);
+  h.AtInputPoint();  // input: no wait
+  EXPECT_EQ(input::mouse().Query().buttons, 0);
+
+  const uint32_t start = h.Ticks();
   h.WaitTick();
-  uint32_t after = h.Ticks();
-  EXPECT_NE(after, before);
-  EXPECT_LE((after + kTicksPerDay - before) % kTicksPerDay, 3u);
+  const uint32_t after = h.Ticks();
+  EXPECT_NE(after, start);
+  EXPECT_LE((after + kTicksPerDay - start) % kTicksPerDay, 3u);
 }
 
 }  // namespace

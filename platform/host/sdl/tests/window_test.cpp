@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/host/sdl/scaler.h"
 #include "platform/host/sdl/tests/x_session.h"
 
 namespace {
@@ -38,12 +39,12 @@ class WindowTest : public ::testing::Test {
       server_ = std::move(x);
     }
     xdo_ = std::make_unique<Xdo>(*server_);
-    // The X pointer away from where windows appear, so that only the test moves it there.
-    ASSERT_TRUE(xdo_->Do({"mousemove", std::to_string(kScreenW - 1), std::to_string(kScreenH - 1)}));
   }
 
   // Starts the probe and waits for its window and its picture.
   void Start(const std::vector<std::string>& args) {
+    // The X pointer away from where windows appear, so that only the test moves it there.
+    ASSERT_TRUE(xdo_->Do({"mousemove", std::to_string(kScreenW - 1), std::to_string(kScreenH - 1)}));
     ASSERT_TRUE(probe_.Start(PROBE_PROGRAM, args, server_->Env(), dir_ / "out", dir_ / "err"));
     window_ = xdo_->WaitWindow(probe_.pid(), Ms(10000));
     ASSERT_NE(window_, 0u) << "no window; stderr: " << ReadFile(dir_ / "err");
@@ -131,6 +132,19 @@ class WindowTest : public ::testing::Test {
 
 std::unique_ptr<Xvfb> WindowTest::server_;
 
+// The probe's picture in its colours, as the frame holds it.
+std::vector<uint32_t> ProbeFrame(int w, int h) {
+  std::vector<uint32_t> rgb(size_t(w) * size_t(h));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint32_t c = x < w / 2 ? kBlue : kYellow;
+      if (x >= 100 && x <= 119 && y >= 100 && y <= 119) c = kRed;
+      if (y == h - 1) c = kWhite;
+      rgb[size_t(y) * size_t(w) + size_t(x)] = c;
+    }
+  return rgb;
+}
+
 TEST_F(WindowTest, ShowsTheFrameInA4By3WindowOfTheScale) {
   struct Case {
     std::vector<std::string> args;
@@ -139,22 +153,21 @@ TEST_F(WindowTest, ShowsTheFrameInA4By3WindowOfTheScale) {
   const Case cases[] = {
       {{"--scale=1"}, 640, 480},
       {{"--scale=2"}, 1280, 960},
-      {{"--scale=1", "/EGA"}, 640, 480},
-      {{}, 1280, 960},  // the largest whole factor that fits 1400x1100
+      {{"--scale=1", "/EGA"}, 640, 480},  // 350 rows stretched to 480
+      {{}, 1260, 945},                    // 90 % of 1400x1100, kept 4:3
   };
   for (const Case& c : cases) {
     std::string args;
     for (const auto& a : c.args) args += a + " ";
     SCOPED_TRACE("arguments: " + args);
     ASSERT_NO_FATAL_FAILURE(Start(c.args));
-    ASSERT_TRUE(Shows({{50, 50, kBlue},
-                       {600, 50, kYellow},
-                       {100, 100, kRed},
-                       {119, 119, kRed},
-                       {120, 120, kBlue},
-                       {50, frameH_ - 2, kBlue},
-                       {50, frameH_ - 1, kWhite},
-                       {639, frameH_ - 1, kWhite}}));
+    // The filter's picture of the frame, but where the pointer sits (the driver's centre).
+    const std::vector<uint32_t> expected =
+        host::sdl::ScaleImage(ProbeFrame(frameW_, frameH_), frameW_, frameH_, c.width, c.height);
+    const FrameBox pointer{frameW_ / 2 - 1, frameH_ / 2 - 1, frameW_ / 2 + 17, frameH_ / 2 + 17};
+    EXPECT_EQ(WaitForPicture(*server_, window_, frameW_, frameH_, expected, pointer, Ms(5000),
+                             picture_),
+              "");
     EXPECT_EQ(picture_.width, c.width);
     EXPECT_EQ(picture_.height, c.height);
     ASSERT_NO_FATAL_FAILURE(Quit());

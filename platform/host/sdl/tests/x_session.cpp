@@ -1,5 +1,7 @@
 #include "platform/host/sdl/tests/x_session.h"
 
+#include "platform/host/sdl/scaler.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -238,6 +240,76 @@ bool Xdo::Focus(unsigned long window) const {
   return Do({"windowfocus", "--sync", id}) && Do({"mousemove", "--window", id, "0", "0"});
 }
 
+Xdo::Geometry Xdo::GetGeometry(unsigned long window) const {
+  Geometry g;
+  ToolResult r = RunTool(program_, {"getwindowgeometry", "--shell", std::to_string(window)}, env_);
+  std::istringstream in(r.out);
+  for (std::string line; std::getline(in, line);) {
+    size_t eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    std::string name = line.substr(0, eq);
+    int value = std::atoi(line.c_str() + eq + 1);
+    if (name == "X") g.x = value;
+    if (name == "Y") g.y = value;
+    if (name == "WIDTH") g.w = value;
+    if (name == "HEIGHT") g.h = value;
+  }
+  return g;
+}
+
+Xdo::Geometry Xdo::WaitSize(unsigned long window, int w, int h, Ms timeout) const {
+  auto deadline = Clock::now() + timeout;
+  for (;;) {
+    Geometry g = GetGeometry(window);
+    if ((g.w == w && g.h == h) || Clock::now() > deadline) return g;
+    std::this_thread::sleep_for(Ms(20));
+  }
+}
+
+std::string Differences(const Picture& shot, int frameW, int frameH,
+                        const std::vector<uint32_t>& expected, FrameBox skip) {
+  const host::sdl::Area a = host::sdl::PictureArea(shot.width, shot.height);
+  if (expected.size() != size_t(a.w) * size_t(a.h))
+    return "the picture is " + std::to_string(a.w) + "x" + std::to_string(a.h) +
+           ", not the size expected";
+  long differ = 0;
+  std::string first;
+  for (int y = 0; y < shot.height; ++y)
+    for (int x = 0; x < shot.width; ++x) {
+      const bool inside = x >= a.x && x < a.x + a.w && y >= a.y && y < a.y + a.h;
+      uint32_t want = 0;
+      if (inside) {
+        const int fx = host::sdl::PictureToFrame(x - a.x, a.w, frameW);
+        const int fy = host::sdl::PictureToFrame(y - a.y, a.h, frameH);
+        if (fx >= skip.x0 && fx < skip.x1 && fy >= skip.y0 && fy < skip.y1) continue;
+        want = expected[size_t(y - a.y) * size_t(a.w) + size_t(x - a.x)];
+      }
+      if (shot.At(x, y) == want) continue;
+      if (differ++ == 0) {
+        char s[96];
+        std::snprintf(s, sizeof s, "window pixel %d,%d is %06X, not %06X%s", x, y, shot.At(x, y),
+                      want, inside ? "" : " (a bar)");
+        first = s;
+      }
+    }
+  return differ ? std::to_string(differ) + " pixels differ; " + first : std::string();
+}
+
+std::string WaitForPicture(const Xvfb& x, unsigned long window, int frameW, int frameH,
+                           const std::vector<uint32_t>& expected, FrameBox skip, Ms timeout,
+                           Picture& last) {
+  auto deadline = Clock::now() + timeout;
+  std::string why;
+  do {
+    std::string error;
+    why = CaptureWindow(x, window, last, error) ? Differences(last, frameW, frameH, expected, skip)
+                                                : error;
+    if (why.empty()) break;
+    std::this_thread::sleep_for(Ms(20));
+  } while (Clock::now() < deadline);
+  return why;
+}
+
 bool ParseXwd(const std::string& bytes, Picture& out, std::string& error) {
   auto word = [&](size_t i) {  // the header is written most significant byte first
     const auto* b = reinterpret_cast<const unsigned char*>(bytes.data()) + i * 4;
@@ -315,6 +387,22 @@ double CpuSeconds(pid_t pid) {
   for (int i = 3; i <= 15 && fields >> f; ++i)
     if (i == 14 || i == 15) ticks += std::strtod(f.c_str(), nullptr);  // utime, stime
   return ticks / double(sysconf(_SC_CLK_TCK));
+}
+
+long Sleeps(pid_t pid) {
+  std::error_code ec;
+  long total = 0;
+  bool any = false;
+  for (const auto& task :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+    std::ifstream in(task.path() / "status");
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0) {
+        total += std::strtol(line.c_str() + 24, nullptr, 10);
+        any = true;
+      }
+  }
+  return any ? total : -1;
 }
 
 }  // namespace xsession

@@ -93,6 +93,15 @@ class Xdo {
   bool Do(const std::vector<std::string>& args) const;
   // Gives the window the keyboard (there is no window manager) and puts the pointer on it.
   bool Focus(unsigned long window) const;
+  // Where the window is on the screen and its size.
+  struct Geometry {
+    int x = -1, y = -1, w = 0, h = 0;
+    friend bool operator==(const Geometry&, const Geometry&) = default;
+  };
+  Geometry GetGeometry(unsigned long window) const;
+  // Waits until the window has this size (the X server resizes asynchronously); its last
+  // geometry either way.
+  Geometry WaitSize(unsigned long window, int w, int h, Ms timeout) const;
 
  private:
   std::vector<std::string> env_;
@@ -105,6 +114,22 @@ struct Picture {
   std::vector<uint32_t> rgb;
   uint32_t At(int x, int y) const { return rgb[size_t(y) * size_t(width) + size_t(x)]; }
 };
+// What a window shows against what it should: the picture area (the largest 4:3 one,
+// centred) pixel by pixel against `expected` (its size), the bars around it black. Window
+// pixels showing the frame box [skipX0, skipX1) x [skipY0, skipY1) (the pointer) are left
+// out. Empty when they agree, else how many differ and where the first is.
+struct FrameBox {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+std::string Differences(const Picture& shot, int frameW, int frameH,
+                        const std::vector<uint32_t>& expected, FrameBox skip = {});
+
+// Captures the window until it shows what Differences wants; the last Differences (empty on
+// success) and, in `last`, the last capture.
+std::string WaitForPicture(const Xvfb& x, unsigned long window, int frameW, int frameH,
+                           const std::vector<uint32_t>& expected, FrameBox skip, Ms timeout,
+                           Picture& last);
+
 // Reads an XWD file's bytes (24- or 32-bit true-colour pixels).
 bool ParseXwd(const std::string& bytes, Picture& out, std::string& error);
 // The window's content through xwd.
@@ -114,5 +139,8 @@ bool CaptureWindow(const Xvfb& x, unsigned long window, Picture& out, std::strin
 // time used (user + system) in seconds; -1 when unreadable.
 long PeakResidentKb(pid_t pid);
 double CpuSeconds(pid_t pid);
+// Times the process's threads went to sleep of their own accord (voluntary context
+// switches, summed): each is a wake-up that ended; -1 when unreadable.
+long Sleeps(pid_t pid);
 
 }  // namespace xsession
