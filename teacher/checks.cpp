@@ -210,8 +210,7 @@ std::vector<Finding> CheckMatching(const std::string& path, const std::string& s
   const std::string help = parts.dir + name + ".hlp";
   const std::string shownDir = shown.substr(0, shown.rfind('/') + 1);
   const std::string helpShown = (shown.find('/') == std::string::npos ? "" : shownDir) + Utf8(name) + ".hlp";
-  uint8_t attr = 0;
-  if (dos::GetAttributes(help, attr) != dos::kOk || (attr & dos::kDirectory))
+  if (!IsFile(help))
     out.push_back({shown, 1,
                    "pas de fichier d'aide " + Quoted(name + ".hlp") +
                        " à côté : la touche F1 affichera « Ouverture du fichier impossible. »"});
@@ -222,12 +221,8 @@ std::vector<Finding> CheckMatching(const std::string& path, const std::string& s
 
 std::string FindPicture(const std::string& seriesPath, const std::string& picture,
                         const std::string& programDir) {
-  for (const std::string& dir : {dos::SplitPath(seriesPath).dir, programDir}) {
-    std::string candidate = dir + picture;
-    uint8_t attr = 0;
-    if (dos::GetAttributes(candidate, attr) == dos::kOk && !(attr & dos::kDirectory))
-      return candidate;
-  }
+  for (const std::string& dir : {dos::SplitPath(seriesPath).dir, programDir})
+    if (IsFile(dir + picture)) return dir + picture;
   return {};
 }
 
@@ -322,6 +317,12 @@ std::vector<Finding> CheckSeries(const std::string& path, const std::string& sho
                          " introuvable (ni à côté de la série, ni à côté des programmes)"});
       continue;
     }
+    // The program opens its pictures from its own folder only, whatever the series' place.
+    if (!IsFile(programDir + e.picture))
+      out.push_back({shown, e.fLine,
+                     "image " + Quoted(e.picture) + " à côté de la série mais pas dans le dossier "
+                     "des programmes (" + Utf8(dos::FullPath(programDir)) + ") : fraction ne la "
+                     "cherche que là, l'élève ne verra pas d'image (copiez-la à côté des programmes)"});
     auto* source = new tk::DosStream(found, tk::DosStream::kOpenRead);
     tk::PcxPicture picture(source ? new tk::BufStream(source, 4096) : nullptr);
     if (!picture.Ok()) {
