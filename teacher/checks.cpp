@@ -73,6 +73,14 @@ void CheckCharacters(const RawLine& raw, const std::string& shown, int line,
     }
 }
 
+// Blanks, a sign, then decimal digits and nothing else: a whole number, if not for its size.
+bool OnlyDigits(std::string_view value) {
+  size_t i = value.find_first_not_of(' ');
+  if (i != std::string_view::npos && (value[i] == '+' || value[i] == '-')) ++i;
+  if (i == std::string_view::npos || i >= value.size()) return false;
+  return value.find_first_not_of("0123456789", i) == std::string_view::npos;
+}
+
 void CheckHelp(const std::string& helpPath, const std::string& helpShown, std::vector<Finding>& out) {
   tk::HelpPages::Lines where;
   tk::HelpPages pages(helpPath, &where);
@@ -289,8 +297,11 @@ std::vector<Finding> CheckSeries(const std::string& path, const std::string& sho
     int16_t number = 0;
     if (!fraction::ReadWhole(l.value, number))
       out.push_back({shown, l.number,
-                     Quoted(l.value) + " n'est pas un nombre entier pour le programme, qui lira 0"
-                     " (des chiffres seulement, sans blanc à la fin)"});
+                     Quoted(l.value) +
+                         (OnlyDigits(l.value)
+                              ? " est trop grand pour le programme, qui lira 0 (de -32768 à 32767)"
+                              : " n'est pas un nombre entier pour le programme, qui lira 0"
+                                " (des chiffres seulement, sans blanc à la fin)")});
     if (l.kind == 'D') e.denominator = number;
   });
   fraction::ReleaseQuestions(table);
