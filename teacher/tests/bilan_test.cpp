@@ -244,6 +244,8 @@ TEST(Bilan, ExitCodesAndMessages) {
       {{"absent"}, 2, "", "« absent » n'est pas un dossier"},
       {{"ALI.sco"}, 2, "", "« ALI.sco » n'est pas un dossier"},
       {{"vide"}, 1, "", "aucun fichier score (CODE.sco) dans « vide »"},
+      {{"--csv", "ALI.sco"}, 2, "", "« ALI.sco » est le nom d'un fichier score"},
+      {{"--html=NOUVEAU.SCO"}, 2, "", "« NOUVEAU.SCO » est le nom d'un fichier score"},
       {{".", "--html", "pas/de/dossier.html"}, 1, "",
        "impossible d'écrire le fichier « pas/de/dossier.html »"},
   };
