@@ -53,6 +53,20 @@ std::string Characters(const std::u32string& lost) {
   return out;
 }
 
+// A line as the teacher wrote it (UTF-8): the reader's "?" back to the characters it lost,
+// when every "?" of the line is one of them.
+std::string AsWritten(std::string_view cp, const std::u32string& lost) {
+  if (lost.empty() || size_t(std::count(cp.begin(), cp.end(), '?')) != lost.size()) return Utf8(cp);
+  std::string out;
+  size_t next = 0, from = 0;
+  for (size_t at = cp.find('?'); at != std::string_view::npos; at = cp.find('?', from)) {
+    out += Utf8(cp.substr(from, at - from));
+    cp437::AppendUtf8(out, lost[next++]);
+    from = at + 1;
+  }
+  return out + Utf8(cp.substr(from));
+}
+
 // What the screen cannot show as it was written: characters that code page 437 lacks,
 // and control characters, which the font draws as little pictures.
 void CheckCharacters(const RawLine& raw, const std::string& shown, int line,
@@ -180,8 +194,8 @@ std::vector<Finding> CheckMatching(const std::string& path, const std::string& s
       inner.erase(inner.find_last_not_of(' ') + 1);
       if (inner.find(' ') != std::string::npos)
         out.push_back({shown, line,
-                       "les blancs sont enlevés des textes : " + Quoted(inner) +
-                           " s'affichera " + Quoted(text.view())});
+                       "les blancs sont enlevés des textes : « " + AsWritten(inner, r.lost) +
+                           " » s'affichera " + Quoted(text.view())});
       CheckCharacters(r, shown, line, out);
       if (trialien::TextCardWidth(text.view()) > trialien::WidestCard(kScreenWidth))
         out.push_back({shown, line,
