@@ -78,6 +78,13 @@ int RunBilan(const std::vector<std::string>& args, std::string& out, std::string
       return 2;
     }
   }
+  // The report never takes the place of a pupil's results.
+  for (const std::string* file : {&csv, &html})
+    if (!file->empty() && dos::SameName(dos::SplitPath(cp437::FromUtf8(*file)).ext, ".sco")) {
+      err += "bilan : « " + *file + " » est le nom d'un fichier score : choisissez un autre nom "
+             "pour le bilan.\n";
+      return 2;
+    }
   std::string dir = folderGiven ? cp437::FromUtf8(folder) : std::string(".");
   uint8_t attr = 0;
   if (dos::GetAttributes(dir, attr) != dos::kOk || !(attr & dos::kDirectory)) {

@@ -53,6 +53,20 @@ std::string Characters(const std::u32string& lost) {
   return out;
 }
 
+// A line as the teacher wrote it (UTF-8): the reader's "?" back to the characters it lost,
+// when every "?" of the line is one of them.
+std::string AsWritten(std::string_view cp, const std::u32string& lost) {
+  if (lost.empty() || size_t(std::count(cp.begin(), cp.end(), '?')) != lost.size()) return Utf8(cp);
+  std::string out;
+  size_t next = 0, from = 0;
+  for (size_t at = cp.find('?'); at != std::string_view::npos; at = cp.find('?', from)) {
+    out += Utf8(cp.substr(from, at - from));
+    cp437::AppendUtf8(out, lost[next++]);
+    from = at + 1;
+  }
+  return out + Utf8(cp.substr(from));
+}
+
 // What the screen cannot show as it was written: characters that code page 437 lacks,
 // and control characters, which the font draws as little pictures.
 void CheckCharacters(const RawLine& raw, const std::string& shown, int line,
@@ -71,6 +85,14 @@ void CheckCharacters(const RawLine& raw, const std::string& shown, int line,
                          " dans le texte : l'écran montrera « " + glyph + " »"});
       break;
     }
+}
+
+// Blanks, a sign, then decimal digits and nothing else: a whole number, if not for its size.
+bool OnlyDigits(std::string_view value) {
+  size_t i = value.find_first_not_of(' ');
+  if (i != std::string_view::npos && (value[i] == '+' || value[i] == '-')) ++i;
+  if (i == std::string_view::npos || i >= value.size()) return false;
+  return value.find_first_not_of("0123456789", i) == std::string_view::npos;
 }
 
 void CheckHelp(const std::string& helpPath, const std::string& helpShown, std::vector<Finding>& out) {
@@ -172,8 +194,8 @@ std::vector<Finding> CheckMatching(const std::string& path, const std::string& s
       inner.erase(inner.find_last_not_of(' ') + 1);
       if (inner.find(' ') != std::string::npos)
         out.push_back({shown, line,
-                       "les blancs sont enlevés des textes : " + Quoted(inner) +
-                           " s'affichera " + Quoted(text.view())});
+                       "les blancs sont enlevés des textes : « " + AsWritten(inner, r.lost) +
+                           " » s'affichera " + Quoted(text.view())});
       CheckCharacters(r, shown, line, out);
       if (trialien::TextCardWidth(text.view()) > trialien::WidestCard(kScreenWidth))
         out.push_back({shown, line,
@@ -210,8 +232,7 @@ std::vector<Finding> CheckMatching(const std::string& path, const std::string& s
   const std::string help = parts.dir + name + ".hlp";
   const std::string shownDir = shown.substr(0, shown.rfind('/') + 1);
   const std::string helpShown = (shown.find('/') == std::string::npos ? "" : shownDir) + Utf8(name) + ".hlp";
-  uint8_t attr = 0;
-  if (dos::GetAttributes(help, attr) != dos::kOk || (attr & dos::kDirectory))
+  if (!IsFile(help))
     out.push_back({shown, 1,
                    "pas de fichier d'aide " + Quoted(name + ".hlp") +
                        " à côté : la touche F1 affichera « Ouverture du fichier impossible. »"});
@@ -222,12 +243,8 @@ std::vector<Finding> CheckMatching(const std::string& path, const std::string& s
 
 std::string FindPicture(const std::string& seriesPath, const std::string& picture,
                         const std::string& programDir) {
-  for (const std::string& dir : {dos::SplitPath(seriesPath).dir, programDir}) {
-    std::string candidate = dir + picture;
-    uint8_t attr = 0;
-    if (dos::GetAttributes(candidate, attr) == dos::kOk && !(attr & dos::kDirectory))
-      return candidate;
-  }
+  for (const std::string& dir : {dos::SplitPath(seriesPath).dir, programDir})
+    if (IsFile(dir + picture)) return dir + picture;
   return {};
 }
 
@@ -294,8 +311,11 @@ std::vector<Finding> CheckSeries(const std::string& path, const std::string& sho
     int16_t number = 0;
     if (!fraction::ReadWhole(l.value, number))
       out.push_back({shown, l.number,
-                     Quoted(l.value) + " n'est pas un nombre entier pour le programme, qui lira 0"
-                     " (des chiffres seulement, sans blanc à la fin)"});
+                     Quoted(l.value) +
+                         (OnlyDigits(l.value)
+                              ? " est trop grand pour le programme, qui lira 0 (de -32768 à 32767)"
+                              : " n'est pas un nombre entier pour le programme, qui lira 0"
+                                " (des chiffres seulement, sans blanc à la fin)")});
     if (l.kind == 'D') e.denominator = number;
   });
   fraction::ReleaseQuestions(table);
@@ -322,6 +342,12 @@ std::vector<Finding> CheckSeries(const std::string& path, const std::string& sho
                          " introuvable (ni à côté de la série, ni à côté des programmes)"});
       continue;
     }
+    // The program opens its pictures from its own folder only, whatever the series' place.
+    if (!IsFile(programDir + e.picture))
+      out.push_back({shown, e.fLine,
+                     "image " + Quoted(e.picture) + " à côté de la série mais pas dans le dossier "
+                     "des programmes (" + Utf8(dos::FullPath(programDir)) + ") : fraction ne la "
+                     "cherche que là, l'élève ne verra pas d'image (copiez-la à côté des programmes)"});
     auto* source = new tk::DosStream(found, tk::DosStream::kOpenRead);
     tk::PcxPicture picture(source ? new tk::BufStream(source, 4096) : nullptr);
     if (!picture.Ok()) {

@@ -5,6 +5,9 @@
 namespace teacher {
 namespace {
 
+// The exercise columns that a class table printed upright on A4 holds.
+constexpr size_t kPortraitExercises = 10;
+
 // Colours that stay apart on paper printed in grey too.
 constexpr const char* kStyle = R"(
 body { font-family: "DejaVu Sans", Arial, sans-serif; font-size: 11pt; color: #111;
@@ -30,6 +33,7 @@ rect.barre-reussi { fill: #2e7d32; }
 article.eleve { break-inside: avoid; page-break-inside: avoid; }
 .probleme { color: #b00020; }
 @page { size: A4; margin: 12mm; }
+@page paysage { size: A4 landscape; }
 @media print {
   body { margin: 0; max-width: none; padding: 0; font-size: 9.5pt; }
   a { color: inherit; text-decoration: none; }
@@ -37,6 +41,9 @@ article.eleve { break-inside: avoid; page-break-inside: avoid; }
   #eleves { break-before: page; page-break-before: always; }
   thead { display: table-header-group; }
   tr { break-inside: avoid; page-break-inside: avoid; }
+  table.classe { font-size: 8pt; }
+  table.classe th, table.classe td { padding: .1em .25em; }
+  .paysage { page: paysage; }
   td.reussi { -webkit-print-color-adjust: exact; print-color-adjust: exact; }
   svg { -webkit-print-color-adjust: exact; print-color-adjust: exact; }
 }
@@ -200,14 +207,17 @@ std::string HtmlReport(const ClassResults& c, const std::string& date,
   const std::string title = "Bilan de la classe " + c.name;
   std::string out = Head(title);
   out.reserve(4096 + c.pupils.size() * (600 + c.exercises.size() * 400));
-  out += "<header>\n<h1>" + EscapeHtml(title) + "</h1>\n<p class=\"date\">Bilan du " +
-         EscapeHtml(date) + " : " + Plural(c.pupils.size(), "élève", "élèves") + ", " +
+  // A table of many exercises is printed across the page, on A4 turned sideways.
+  const char* wide = c.exercises.size() > kPortraitExercises ? " class=\"paysage\"" : "";
+  out += "<header" + std::string(wide) + ">\n<h1>" + EscapeHtml(title) +
+         "</h1>\n<p class=\"date\">Bilan du " + EscapeHtml(date) + " : " +
+         Plural(c.pupils.size(), "élève", "élèves") + ", " +
          Plural(c.exercises.size(), "exercice", "exercices");
   if (!schoolPage.empty())
     out += " · <a href=\"" + Href(schoolPage) + "\">résumé de l'école</a>";
   out += "</p>\n</header>\n";
 
-  out += "<section id=\"tableau\">\n<h2>Tableau de la classe</h2>\n<p class=\"legende\">Dans "
+  out += "<section id=\"tableau\"" + std::string(wide) + ">\n<h2>Tableau de la classe</h2>\n<p class=\"legende\">Dans "
          "chaque case, le meilleur score et le nombre d'essais ; ✓ et fond vert : réussi (" +
          std::to_string(kSuccessLine) + " % ou plus) ; – : pas encore essayé.</p>\n";
   out += "<table class=\"classe\">\n<thead><tr><th>Code</th><th>Élève</th><th>Classe</th>";

@@ -1,5 +1,6 @@
 #include "teacher/paths.h"
 
+#include "platform/dos/dos.h"
 #include "platform/text/cp437.h"
 #include "toolkit/storage/dos_stream.h"
 
@@ -9,6 +10,11 @@ std::string WithSlash(std::string_view dir) {
   std::string d(dir);
   if (!d.empty() && d.back() != '/') d += '/';
   return d;
+}
+
+bool IsFile(const std::string& path) {
+  uint8_t attr = 0;
+  return dos::GetAttributes(path, attr) == dos::kOk && !(attr & dos::kDirectory);
 }
 
 std::string DosReason(int code) {

@@ -49,6 +49,17 @@ std::string Problems(const ClassResults& c) {
   return out;
 }
 
+std::string NoResults(const ClassResults& c) {
+  std::string out;
+  for (const Pupil& p : c.pupils)
+    if (p.results.empty()) out += " " + p.code;
+  return out.empty() ? out : "\nSans aucun résultat :" + out + "\n";
+}
+
+bool NamesAnyExercise(const std::vector<std::string>& names) {
+  return std::any_of(names.begin(), names.end(), [](const std::string& n) { return !n.empty(); });
+}
+
 }  // namespace
 
 size_t Columns(std::string_view utf8) {
@@ -71,7 +82,8 @@ std::string TextReport(const ClassResults& c, const std::string& date) {
     names.push_back(e.exercise);
   }
   t.Row(programs);
-  t.Row(names);
+  // The fractions program has no exercise names: no line of blanks under its heading.
+  if (NamesAnyExercise(names)) t.Row(names);
   t.Rule();
   for (size_t p = 0; p < c.pupils.size(); ++p) {
     const Pupil& pupil = c.pupils[p];
@@ -79,6 +91,7 @@ std::string TextReport(const ClassResults& c, const std::string& date) {
     for (size_t e = 0; e < c.exercises.size(); ++e) row.push_back(Cell(c.At(p, e)));
     t.Row(std::move(row));
   }
+  if (c.exercises.empty()) return out + t.Render() + NoResults(c) + Problems(c);
   t.Rule();
   std::vector<std::string> average{"", "Moyenne", ""}, tried{"", "Ont essayé", ""},
       succeeded{"", "Ont réussi", ""};
@@ -90,16 +103,7 @@ std::string TextReport(const ClassResults& c, const std::string& date) {
   t.Row(average);
   t.Row(tried);
   t.Row(succeeded);
-  out += t.Render();
-  std::vector<std::string> none;
-  for (size_t p = 0; p < c.pupils.size(); ++p)
-    if (c.pupils[p].results.empty()) none.push_back(c.pupils[p].code);
-  if (!none.empty()) {
-    out += "\nSans aucun résultat :";
-    for (const std::string& code : none) out += " " + code;
-    out += "\n";
-  }
-  return out + Problems(c);
+  return out + t.Render() + NoResults(c) + Problems(c);
 }
 
 std::string TextSchoolSummary(const SchoolResults& s, const std::string& date) {
@@ -114,7 +118,7 @@ std::string TextSchoolSummary(const SchoolResults& s, const std::string& date) {
     names.push_back(exercise);
   }
   t.Row(programs);
-  t.Row(names);
+  if (NamesAnyExercise(names)) t.Row(names);
   t.Rule();
   size_t pupils = 0, problems = 0;
   for (const ClassResults& c : s.classes) {

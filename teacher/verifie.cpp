@@ -5,6 +5,7 @@
 #include "platform/dos/dos.h"
 #include "platform/text/cp437.h"
 #include "teacher/checks.h"
+#include "teacher/paths.h"
 #include "teacher/preview.h"
 #include "toolkit/system/files.h"
 
@@ -70,8 +71,7 @@ int RunVerifie(const std::vector<std::string>& args, const std::string& programs
   for (const std::string& file : files) {
     const std::string path = cp437::FromUtf8(file);
     std::vector<Finding> found;
-    uint8_t attr = 0;
-    const bool exists = dos::GetAttributes(path, attr) == dos::kOk && !(attr & dos::kDirectory);
+    const bool exists = IsFile(path);
     FileKind kind = exists ? KindOf(path) : FileKind::Unknown;
     if (!exists) {
       found.push_back({file, 1, "fichier introuvable"});

@@ -85,9 +85,11 @@ std::vector<std::vector<std::string>> TableRows(const std::string& out) {
   std::vector<std::vector<std::string>> rows;
   size_t first = 0;
   while (first < lines.size() && lines[first].rfind("Code", 0) != 0) ++first;
-  if (first + 2 >= lines.size()) return rows;
+  size_t ruleLine = first + 1;
+  while (ruleLine < lines.size() && lines[ruleLine].rfind("--", 0) != 0) ++ruleLine;
+  if (ruleLine >= lines.size()) return rows;
   // Column starts, from the rule of dashes under the header.
-  const std::string& rule = lines[first + 2];
+  const std::string& rule = lines[ruleLine];
   std::vector<size_t> starts;
   for (size_t i = 0; i < rule.size(); ++i)
     if (rule[i] == '-' && (i == 0 || rule[i - 1] == ' ')) starts.push_back(i);
@@ -242,6 +244,8 @@ TEST(Bilan, ExitCodesAndMessages) {
       {{"absent"}, 2, "", "« absent » n'est pas un dossier"},
       {{"ALI.sco"}, 2, "", "« ALI.sco » n'est pas un dossier"},
       {{"vide"}, 1, "", "aucun fichier score (CODE.sco) dans « vide »"},
+      {{"--csv", "ALI.sco"}, 2, "", "« ALI.sco » est le nom d'un fichier score"},
+      {{"--html=NOUVEAU.SCO"}, 2, "", "« NOUVEAU.SCO » est le nom d'un fichier score"},
       {{".", "--html", "pas/de/dossier.html"}, 1, "",
        "impossible d'écrire le fichier « pas/de/dossier.html »"},
   };
@@ -257,6 +261,31 @@ TEST(Bilan, ExitCodesAndMessages) {
   }
   EXPECT_EQ(dir.Read("ALI.sco"), Header("Ben", "Ali", "CE2") + Record("", "FRACTION", 1, 90))
       << "score files are only read";
+}
+
+TEST(Bilan, NoLineOfBlanksUnderHeadingsWithoutExerciseNamesNorCountsWithoutExercises) {
+  e2e::TempDir dir;
+  fs::create_directories(dir / "fractions");
+  fs::create_directories(dir / "inscrits");
+  dir.Write("fractions/ALI.sco", Header("Ben", "Ali", "CE2") + Record("", "FRACTION", 1, 90));
+  dir.Write("fractions/EVA.sco", Header("Roux", "Eva", "CE2"));
+  dir.Write("inscrits/EVA.sco", Header("Roux", "Eva", "CE2"));
+  using Cells = std::vector<std::string>;
+  e2e::RunResult r = Bilan(dir, {"fractions"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(TableRows(r.out), (std::vector<Cells>{{"Code", "Élève", "Classe", "FRACTION"},
+                                                  {"ALI", "BEN Ali", "CE2", "90 (1) ✓"},
+                                                  {"EVA", "ROUX Eva", "CE2", "-"},
+                                                  {"", "Moyenne", "", "90 %"},
+                                                  {"", "Ont essayé", "", "1/2"},
+                                                  {"", "Ont réussi", "", "1/2"}}))
+      << r.out;
+  r = Bilan(dir, {"inscrits"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(TableRows(r.out), (std::vector<Cells>{{"Code", "Élève", "Classe"},
+                                                  {"EVA", "ROUX Eva", "CE2"}}))
+      << r.out;
+  EXPECT_NE(r.out.find("Sans aucun résultat : EVA"), std::string::npos) << r.out;
 }
 
 TEST(Bilan, AScoreFileThatCannotBeOpenedIsListedAndTheOthersReported) {

@@ -1,10 +1,11 @@
 // The class page opened in a real browser, Debian's chromium, headless: what it reads of
-// the page, and the page printed to PDF. Two runs only: the browser is slow to start.
+// the page, and the page printed to PDF. Few runs: the browser is slow to start.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,16 @@ class Browser : public ::testing::Test {
   std::string page_;
 };
 
+// The pages of a PDF, each as wide and tall as its media box says (in points).
+std::vector<std::pair<double, double>> PageSizes(const std::string& pdf) {
+  std::vector<std::pair<double, double>> sizes;
+  static const std::regex box(R"(/MediaBox\s*\[\s*0\s+0\s+([0-9.]+)\s+([0-9.]+)\s*\])");
+  for (auto it = std::sregex_iterator(pdf.begin(), pdf.end(), box); it != std::sregex_iterator(); ++it)
+    sizes.emplace_back(std::stod((*it)[1]), std::stod((*it)[2]));
+  return sizes;
+}
+bool Landscape(const std::pair<double, double>& s) { return s.first > s.second; }
+
 TEST_F(Browser, ReadsThePupilsAndTheChartsAndPrintsThePageToPdf) {
   e2e::RunResult dom = Chromium({"--dump-dom", page_});
   ASSERT_EQ(dom.exitCode, 0) << dom.err;
@@ -65,6 +76,33 @@ TEST_F(Browser, ReadsThePupilsAndTheChartsAndPrintsThePageToPdf) {
   const std::string bytes = dir_.Read("bilan.pdf");
   EXPECT_EQ(bytes.substr(0, 4), "%PDF");
   EXPECT_GT(bytes.size(), 5000u);
+  // A4 upright: 595 x 842 points.
+  const auto sizes = PageSizes(bytes);
+  ASSERT_FALSE(sizes.empty());
+  for (const auto& size : sizes) {
+    EXPECT_NEAR(size.first, 595, 1);
+    EXPECT_NEAR(size.second, 842, 1);
+  }
+}
+
+// Twelve exercises make a table wider than an upright page holds, even shrunk as the
+// browser shrinks it: its page is turned sideways, the pupils' pages stay upright.
+TEST_F(Browser, AWideClassTableIsPrintedOnALandscapePage) {
+  std::string bytes = Header("Petit", "Max", "CM1") + Record("", "FRACTION", 1, 50);
+  for (int i = 1; i <= 11; ++i) bytes += Record("ex" + std::to_string(i), "TRIALIEN", 2, 80);
+  dir_.Write("MAX.sco", bytes);
+  e2e::RunResult r = e2e::Run(e2e::ProgramPath("bilan"), {".", "--html", "large.html"},
+                              dir_.path(), {}, 60);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  e2e::RunResult pdf = Chromium({"--no-pdf-header-footer",
+                                 "--print-to-pdf=" + (dir_ / "large.pdf").string(),
+                                 "file://" + (dir_ / "large.html").string()});
+  ASSERT_EQ(pdf.exitCode, 0) << pdf.err;
+  const auto sizes = PageSizes(dir_.Read("large.pdf"));
+  ASSERT_GE(sizes.size(), 2u);
+  EXPECT_TRUE(Landscape(sizes.front()));
+  EXPECT_NEAR(sizes.front().first, 842, 1);
+  EXPECT_FALSE(Landscape(sizes.back())) << "the pupils' pages";
 }
 
 }  // namespace
