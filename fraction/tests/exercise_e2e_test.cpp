@@ -356,6 +356,7 @@ TEST(FractionGame, OnTheSmallScreenWhereverTheOptionStands) {
 TEST(FractionGame, ASeriesThatCannotBeUsedEndsTheProgramWithOneLine) {
   e2e::TempDir files;
   files.Write("empty.dat", "* pas d'exercice\r\nQ=question\r\nN=1\r\nD=2\r\n");
+  fs::create_directory(files / "classe.dat");
   // A launcher tells the failure from a normal end by the status: the system's error code.
   struct Case {
     std::string param, why;
@@ -365,6 +366,8 @@ TEST(FractionGame, ASeriesThatCannotBeUsedEndsTheProgramWithOneLine) {
       {"nothere.dat", "Impossible d'ouvrir le fichier d'exercices ", 2},  // file not found
       {"nothere.dat", "Impossible d'ouvrir le fichier d'exercices ", 2, "/EGA"},
       {FromProgramDir(files / "empty.dat"), "Aucun exercice dans le fichier ", 13},  // invalid data
+      // A folder named as the series is refused as DOS refuses it.
+      {FromProgramDir(files / "classe.dat"), "Impossible d'ouvrir le fichier d'exercices ", 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.param + " " + c.screen);

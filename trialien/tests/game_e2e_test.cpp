@@ -339,46 +339,44 @@ TEST(TrialienGame, SupprimerTakesALinkOnEveryPixelOfItsLine) {
     shapes.push_back(*s);
   }
 
+  // Each shape in a game of its own: a link that one of them failed to delete must not
+  // stand in for another's in the count of isolated elements.
   const std::string check = ClickOn(shown, "ColourButton", "Vérifier");
-  std::string script;
-  for (const LinkShape& s : shapes) {
-    std::string n = s.name;
-    std::string link = Tool(shown, "Lier") + Drag(s.a, s.b) + Tool(shown, "Supprimer");
-    script += "screenshot " + n + "-bare.png\n" + link + "screenshot " + n + "-linked.png\n";
-    for (int offset : {-3, -2, 2, 3}) script += Click(s.Across(offset));
-    script += check + "dump " + n + "-kept.json\nkey Enter\nwait 5\n";
-    script += Click(s.Across(0)) + check + "dump " + n + "-0.json\nkey Enter\nwait 5\n";
-    for (int offset : {-1, 1}) {
-      script += link + Click(s.Across(offset)) + check;
-      script += "dump " + n + "-" + std::to_string(offset) + ".json\nkey Enter\nwait 5\n";
-    }
-  }
-  e2e::RunResult r = game.Play(script + "dump end.json\n");
-  EXPECT_EQ(r.exitCode, 3) << r.err;
-  ASSERT_TRUE(game.Has("end.json")) << "the game ended before the script";
-
   auto explanation = [&](const std::string& dump) {
     e2e::Dump d = game.DumpFile(dump);
     const e2e::DumpView* box = d.Find("InfoBox");
     return box ? box->lines : std::vector<std::string>{"(no box)"};
   };
   for (const LinkShape& s : shapes) {
-    std::string n = s.name;
-    SCOPED_TRACE(n + " link from " + std::to_string(s.a.x) + "," + std::to_string(s.a.y) +
-                 " to " + std::to_string(s.b.x) + "," + std::to_string(s.b.y));
+    SCOPED_TRACE(std::string(s.name) + " link from " + std::to_string(s.a.x) + "," +
+                 std::to_string(s.a.y) + " to " + std::to_string(s.b.x) + "," +
+                 std::to_string(s.b.y));
+    std::string link = Tool(shown, "Lier") + Drag(s.a, s.b) + Tool(shown, "Supprimer");
+    std::string script = "screenshot bare.png\n" + link + "screenshot linked.png\n";
+    for (int offset : {-3, -2, 2, 3}) script += Click(s.Across(offset));
+    script += check + "dump kept.json\nkey Enter\nwait 5\n";
+    script += Click(s.Across(0)) + check + "dump 0.json\nkey Enter\nwait 5\n";
+    for (int offset : {-1, 1}) {
+      script += link + Click(s.Across(offset)) + check;
+      script += "dump " + std::to_string(offset) + ".json\nkey Enter\nwait 5\n";
+    }
+    e2e::RunResult r = game.Play(script + "dump end.json\n");
+    EXPECT_EQ(r.exitCode, 3) << r.err;
+    ASSERT_TRUE(game.Has("end.json")) << "the game ended before the script";
+
     // The line is where the presses are aimed: 3 pixels across, and nothing beyond.
     e2e::Image bare, linked;
-    ASSERT_TRUE(e2e::ReadPng(game.Path(n + "-bare.png"), bare));
-    ASSERT_TRUE(e2e::ReadPng(game.Path(n + "-linked.png"), linked));
+    ASSERT_TRUE(e2e::ReadPng(game.Path("bare.png"), bare));
+    ASSERT_TRUE(e2e::ReadPng(game.Path("linked.png"), linked));
     for (int offset = -3; offset <= 3; ++offset) {
       Spot p = s.Across(offset);
       EXPECT_EQ(linked.At(p.x, p.y) != bare.At(p.x, p.y), std::abs(offset) <= 1)
           << "drawn " << offset << " across";
     }
-    std::vector<std::string> kept = explanation(n + "-kept.json");
+    std::vector<std::string> kept = explanation("kept.json");
     EXPECT_EQ(kept.at(0), "Il y a 18 éléments isolés.") << "presses 2 and 3 pixels across";
     for (int offset : {0, -1, 1}) {
-      EXPECT_EQ(explanation(n + "-" + std::to_string(offset) + ".json"),
+      EXPECT_EQ(explanation(std::to_string(offset) + ".json"),
                 std::vector<std::string>{"Il y a 20 éléments isolés."})
           << "a press " << offset << " across";
     }
