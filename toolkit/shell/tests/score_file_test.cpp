@@ -214,22 +214,6 @@ TEST_F(ScoreFileTest, AReadOnlyFileIsNeitherWrittenNorReplaced) {
   EXPECT_EQ(ReadPupilHeader("RO", h), ScoreFileResult::Ok);
 }
 
-TEST_F(ScoreFileTest, AWriteThatFailsLeavesTheFileAsItWas) {
-  Bytes content = HeaderBytes("N", "P", "C") + RecordBytes("x", "P", 1, 10);
-  WriteBytes("FULL.sco", content);
-  // The new content is written beside the file; there, the disk is full.
-  fs::create_symlink("/dev/full", ".FULL.sco.new");
-  ScoreRecord r = Key("y", "P");
-  r.best = 50;
-  EXPECT_EQ(SaveScoreRecord("FULL", r), ScoreFileResult::WriteFailed);
-  EXPECT_EQ(ReadBytes("FULL.sco"), content);
-  EXPECT_EQ(Names(), std::vector<std::string>{"FULL.sco"});  // the side file is gone
-  fs::create_symlink("/dev/full", ".FULL.sco.new");
-  EXPECT_FALSE(CreateScoreFile("FULL", Pupil("A", "B", "C")));
-  EXPECT_EQ(ReadBytes("FULL.sco"), content);
-  EXPECT_EQ(Names(), std::vector<std::string>{"FULL.sco"});
-}
-
 TEST_F(ScoreFileTest, CreateReplacesAnExistingFileAndRefusesBadNames) {
   WriteBytes("anne.sco", HeaderBytes("Old", "Old", "Old") + RecordBytes("x", "P", 4, 80));
   ASSERT_TRUE(CreateScoreFile("ANNE", Pupil("New", "New", "New")));

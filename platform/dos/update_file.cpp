@@ -1,0 +1,311 @@
+#include "platform/dos/update_file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <random>
+#include <thread>
+
+#include "platform/dos/fault.h"
+#include "platform/dos/host.h"
+#include "platform/dos/paths.h"
+
+namespace dos {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Every system call of an update goes through here, so that a test can make any of them
+// fail (fault.h).
+#define SYS(call) (fault::Fails() ? -1 : (call))
+
+constexpr int kFlags = O_CLOEXEC | O_NOCTTY | O_NOFOLLOW;
+
+struct Bounds {
+  int waitMs = 15000, staleMs = 10000;
+  double longestWait = 0;
+  Bounds() {
+    if (const char* env = std::getenv("SUITE_LOCK_WAIT")) {
+      long ms = std::strtol(env, nullptr, 10);
+      if (ms >= 0 && ms <= 600000) waitMs = int(ms);
+    }
+  }
+};
+Bounds& bounds() {
+  static Bounds b;
+  return b;
+}
+
+// A token no other writer has: names and lock contents are told apart by it.
+std::string Token() {
+  static std::mt19937_64 gen{std::random_device{}() ^ uint64_t(getpid()) << 32 ^
+                             uint64_t(Clock::now().time_since_epoch().count())};
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(gen()));
+  return text;
+}
+
+std::string HostName() {
+  char name[256] = {};
+  if (gethostname(name, sizeof name - 1) != 0 || !name[0]) return "?";
+  for (char* p = name; *p; ++p)
+    if (*p == ' ' || *p == '\n') *p = '_';
+  return name;
+}
+
+bool Unsyncable(int err) { return err == EINVAL || err == ENOTSUP || err == ENOSYS; }
+
+void CloseQuietly(int fd) { SYS(close(fd)); }
+
+// The whole content of a small file, without following a link; false when it cannot be
+// read (`err` then tells why).
+bool ReadSmall(const std::string& path, std::string& out, int& err) {
+  out.clear();
+  int fd = SYS(open(path.c_str(), O_RDONLY | O_NONBLOCK | kFlags));
+  if (fd < 0) {
+    err = errno;
+    return false;
+  }
+  char buf[512];
+  ssize_t n = SYS(read(fd, buf, sizeof buf));
+  err = n < 0 ? errno : 0;
+  if (n > 0) out.assign(buf, size_t(n));
+  CloseQuietly(fd);
+  return n >= 0;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = SYS(write(fd, bytes.data() + done, bytes.size() - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += size_t(n);
+  }
+  return true;
+}
+
+std::string DirOf(const std::string& hostPath) {
+  size_t slash = hostPath.rfind('/');
+  return slash == 0 ? "/" : hostPath.substr(0, slash);
+}
+std::string NameOf(const std::string& hostPath) { return hostPath.substr(hostPath.rfind('/') + 1); }
+
+// Temporary files of a file NAME are ".NAME.TOKEN.tmp" beside it.
+bool IsTempOf(std::string_view entry, std::string_view name) {
+  constexpr std::string_view kEnd = ".tmp";
+  return entry.size() == 1 + name.size() + 1 + 16 + kEnd.size() && entry[0] == '.' &&
+         entry.substr(1, name.size()) == name && entry[1 + name.size()] == '.' &&
+         entry.substr(entry.size() - kEnd.size()) == kEnd;
+}
+
+// Temporary files left by a crash: older than the stale bound by the folder's own clock
+// (the time stamp of the file just made there). A link is removed, never followed.
+void RemoveStaleTemps(const std::string& dir, const std::string& name, time_t now) {
+  DIR* d = opendir(dir.c_str());
+  if (!d) return;
+  time_t limit = now - bounds().staleMs / 1000;
+  while (dirent* e = readdir(d)) {
+    if (!IsTempOf(e->d_name, name)) continue;
+    std::string path = dir + "/" + e->d_name;
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0 && st.st_mtime < limit) unlink(path.c_str());
+  }
+  closedir(d);
+}
+
+// The lock of one file: ".NAME.lck" beside it.
+class Lock {
+ public:
+  explicit Lock(std::string path) : path_(std::move(path)) {}
+  ~Lock() { Release(); }
+
+  UpdateResult Acquire();
+  void Release();
+
+ private:
+  bool HolderIsDead(const std::string& content) const;
+  bool Break(const std::string& seen);
+
+  std::string path_, mine_;
+  bool held_ = false;
+};
+
+UpdateResult Lock::Acquire() {
+  static const std::string host = HostName();
+  mine_ = host + " " + std::to_string(getpid()) + " " + std::to_string(time(nullptr)) + " " +
+          Token() + "\n";
+  auto start = Clock::now();
+  auto deadline = start + std::chrono::milliseconds(bounds().waitMs);
+  const auto stale = std::chrono::milliseconds(bounds().staleMs);
+  std::string seen;
+  auto seenSince = start;
+  bool seenOnce = false;
+  std::minstd_rand jitter{unsigned(getpid())};
+  int pauseUs = 500;
+  for (;;) {
+    int fd = SYS(open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | kFlags, 0644));
+    if (fd >= 0) {
+      bool written = WriteAll(fd, mine_);
+      bool closed = SYS(close(fd)) == 0;
+      if (!written || !closed) {
+        SYS(unlink(path_.c_str()));
+        return UpdateResult::WriteFailed;
+      }
+      held_ = true;
+      double waited = std::chrono::duration<double>(Clock::now() - start).count();
+      if (waited > bounds().longestWait) bounds().longestWait = waited;
+      return UpdateResult::Ok;
+    }
+    if (errno == EACCES || errno == EPERM || errno == EROFS) return UpdateResult::Refused;
+    if (errno != EEXIST) return UpdateResult::WriteFailed;
+    std::string content;
+    int err = 0;
+    if (!ReadSmall(path_, content, err)) {
+      if (err == ENOENT) continue;  // released meanwhile
+      content = "?";                // a link or something unreadable: judged by its age only
+    }
+    auto now = Clock::now();
+    bool broken = false;
+    if (HolderIsDead(content)) {
+      broken = Break(content);
+    } else if (!seenOnce || content != seen) {
+      seen = content;
+      seenSince = now;
+      seenOnce = true;
+    } else if (now - seenSince >= stale) {
+      broken = Break(content);
+      seenOnce = false;
+    }
+    if (now >= deadline) return UpdateResult::Busy;
+    if (broken) continue;
+    std::this_thread::sleep_for(std::chrono::microseconds(pauseUs + int(jitter() % unsigned(pauseUs))));
+    if (pauseUs < 20000) pauseUs *= 2;
+  }
+}
+
+bool Lock::HolderIsDead(const std::string& content) const {
+  static const std::string host = HostName();
+  if (content.compare(0, host.size() + 1, host + " ") != 0) return false;
+  long pid = std::strtol(content.c_str() + host.size() + 1, nullptr, 10);
+  return pid > 0 && pid != getpid() && kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
+
+// Moves the stale lock out of the way under a name of our own, so that two waiters that
+// both judged it stale cannot remove a fresh lock: what was moved is checked, and a lock
+// that is not the stale one is put back.
+bool Lock::Break(const std::string& seen) {
+  std::string moved = path_ + "." + Token() + ".broken";
+  if (SYS(rename(path_.c_str(), moved.c_str())) != 0) return errno == ENOENT;
+  std::string content;
+  int err = 0;
+  if (!ReadSmall(moved, content, err)) content = "?";
+  if (content != seen) SYS(link(moved.c_str(), path_.c_str()));
+  unlink(moved.c_str());
+  return true;
+}
+
+void Lock::Release() {
+  if (!held_) return;
+  held_ = false;
+  std::string content;
+  int err = 0;
+  // Only our own: a lock broken as stale may since be another writer's.
+  if (ReadSmall(path_, content, err) && content == mine_) SYS(unlink(path_.c_str()));
+}
+
+}  // namespace
+
+namespace detail {
+
+UpdateResult WriteReplacing(const std::string& hostTarget, std::string_view bytes) {
+  std::string dir = DirOf(hostTarget), name = NameOf(hostTarget);
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 4 && fd < 0; ++attempt) {
+    temp = dir + "/." + name + "." + Token() + ".tmp";
+    // The mode comes from the umask, as for any new file.
+    fd = SYS(open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | kFlags, 0666));
+    if (fd < 0 && errno != EEXIST)
+      return errno == EACCES || errno == EPERM || errno == EROFS ? UpdateResult::Refused
+                                                                 : UpdateResult::WriteFailed;
+  }
+  if (fd < 0) return UpdateResult::WriteFailed;
+  struct stat st {};
+  bool ok = WriteAll(fd, bytes);
+  ok = ok && (SYS(fsync(fd)) == 0 || Unsyncable(errno));
+  ok = ok && SYS(fstat(fd, &st)) == 0;
+  ok = SYS(close(fd)) == 0 && ok;
+  if (ok) RemoveStaleTemps(dir, name, st.st_mtime);
+  if (!ok || SYS(rename(temp.c_str(), hostTarget.c_str())) != 0) {
+    unlink(temp.c_str());
+    return UpdateResult::WriteFailed;
+  }
+  // The rename itself must reach the disk before the result counts as saved.
+  int dfd = SYS(open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dfd < 0) return UpdateResult::WriteFailed;
+  ok = SYS(fsync(dfd)) == 0 || Unsyncable(errno);
+  CloseQuietly(dfd);
+  return ok ? UpdateResult::Ok : UpdateResult::WriteFailed;
+}
+
+}  // namespace detail
+
+void SetLockBounds(int waitMs, int staleMs) {
+  bounds().waitMs = waitMs;
+  bounds().staleMs = staleMs;
+}
+
+double LongestLockWait() { return bounds().longestWait; }
+
+UpdateResult UpdateFile(std::string_view path, size_t maxBytes,
+                        const std::function<bool(std::string& bytes, bool exists)>& change) {
+  PathParts parts = SplitPath(path);
+  std::string hostTarget = HostPath(path);
+  // Named as given, not as found on disk, so that every writer takes the same lock.
+  Lock lock(HostPath(parts.dir + "." + parts.name + parts.ext + ".lck"));
+  if (UpdateResult got = lock.Acquire(); got != UpdateResult::Ok) return got;
+
+  std::string bytes;
+  bool exists = true;
+  int fd = SYS(open(hostTarget.c_str(), O_RDWR | O_NONBLOCK | kFlags));
+  if (fd < 0) {
+    if (errno != ENOENT) {
+      return errno == EIO || errno == ENOMEM || errno == EMFILE || errno == ENFILE
+                 ? UpdateResult::ReadFailed
+                 : UpdateResult::Refused;  // a link, a directory, no right to write
+    }
+    exists = false;
+  } else {
+    struct stat st;
+    UpdateResult read = UpdateResult::Ok;
+    if (SYS(fstat(fd, &st)) != 0) read = UpdateResult::ReadFailed;
+    else if (!S_ISREG(st.st_mode) || host::ReadOnlyFile(st)) read = UpdateResult::Refused;
+    // Read to the end, whatever size was announced: a file system that caches sizes must
+    // not make us miss the last record.
+    char buf[16384];
+    while (read == UpdateResult::Ok) {
+      ssize_t n = SYS(::read(fd, buf, sizeof buf));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) read = UpdateResult::ReadFailed;
+      else if (n == 0) break;
+      else if (bytes.size() + size_t(n) > maxBytes) read = UpdateResult::ReadFailed;
+      else bytes.append(buf, size_t(n));
+    }
+    if (read == UpdateResult::Ok && bytes.size() < size_t(st.st_size)) read = UpdateResult::ReadFailed;
+    CloseQuietly(fd);
+    if (read != UpdateResult::Ok) return read;
+  }
+  if (!change(bytes, exists)) return exists ? UpdateResult::Ok : UpdateResult::Missing;
+  return detail::WriteReplacing(hostTarget, bytes);
+}
+
+}  // namespace dos
