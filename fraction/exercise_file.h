@@ -46,7 +46,7 @@ std::string ExerciseFileName();
 int16_t ParseWhole(std::string_view value);
 
 struct LoadResult {
-  enum Failure { None, CannotOpen, CannotRead, NoExercise, OutOfMemory };
+  enum Failure { None, CannotOpen, CannotRead, NoExercise, OutOfMemory, TooLarge };
   Failure failure = None;
   int dosError = 0;  // CannotOpen, CannotRead: the DOS error code
   int count = 0;     // exercises read ("F" lines, at most 20)

@@ -323,11 +323,19 @@ TEST(FractionGame, OnTheSmallScreenTheWindowAndItsPictureShow) {
 TEST(FractionGame, ASeriesThatCannotBeUsedEndsTheProgramWithOneLine) {
   e2e::TempDir files;
   files.Write("empty.dat", "* pas d'exercice\r\nQ=question\r\nN=1\r\nD=2\r\n");
+  std::string huge;
+  while (huge.size() <= (1u << 20)) huge += "F=f01.pcx\r\nQ=?\r\nN=1\r\nD=2\r\n";
+  files.Write("huge.dat", huge);
   struct Case {
-    std::string param, why;
+    std::string param, why, end;
   } cases[] = {
-      {"nothere.dat", "Impossible d'ouvrir le fichier d'exercices "},
-      {FromProgramDir(files / "empty.dat"), "Aucun exercice dans le fichier "},
+      {"nothere.dat", "Impossible d'ouvrir le fichier d'exercices ", ""},
+      {FromProgramDir(files / "empty.dat"), "Aucun exercice dans le fichier ", ""},
+      // Neither a file far larger than any series nor one without end is read for ever.
+      {FromProgramDir(files / "huge.dat"), "Impossible de lire le fichier d'exercices ",
+       "il dépasse 1 Mo.\n"},
+      {FromProgramDir("/dev/zero"), "Impossible de lire le fichier d'exercices ",
+       "il dépasse 1 Mo.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.param);
@@ -338,7 +346,7 @@ TEST(FractionGame, ASeriesThatCannotBeUsedEndsTheProgramWithOneLine) {
     EXPECT_EQ(r.err, "");  // it did not wait for the script
     EXPECT_FALSE(g.Has("shown.json"));
     std::string path = (fs::canonical(SUITE_BIN_DIR) / "").string() + c.param;
-    EXPECT_EQ(r.out.rfind(c.why + path + " : ", 0), 0u) << r.out;
+    EXPECT_EQ(r.out.rfind(c.why + path + " : " + c.end, 0), 0u) << r.out;
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
     EXPECT_EQ(g.Read("ANNE.sco"), PupilFile("Dupont", "Jean", "CE1"));
   }

@@ -15,7 +15,8 @@ class HelpPages : public PointerCollection {
  public:
   // Codes of their own: 2 the file cannot be opened, 4 a line cannot be read; 1 is the
   // collections' out of memory.
-  enum : uint16_t { kOpenFailed = 2, kReadFailed = 4 };
+  // 7: the file is too large (StringList's kTooLarge).
+  enum : uint16_t { kOpenFailed = 2, kReadFailed = 4, kTooLarge = StringList::kTooLarge };
 
   explicit HelpPages(std::string_view fileName);
   ~HelpPages() override;

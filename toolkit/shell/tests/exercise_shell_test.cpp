@@ -358,7 +358,9 @@ TEST_F(ExerciseShellTest, AResultThatCannotBeSavedIsSaidSo) {
     dos::fault::Disarm();
     dos::SetLockBounds(15000, 10000);
     EXPECT_EQ(app->endState, 2);
-    if (!before.empty()) EXPECT_EQ(ReadFile("ANNE.sco"), before);
+    if (!before.empty()) {
+      EXPECT_EQ(ReadFile("ANNE.sco"), before);
+    }
     for (const char* name : {"ANNE.sco", "elsewhere", ".ANNE.sco.lck"}) fs::remove(name);
     app->Destroy(false);
     app.reset();
