@@ -17,6 +17,7 @@
 #include "platform/dos/fault.h"
 #include "platform/dos/host.h"
 #include "platform/dos/paths.h"
+#include "platform/text/cp437.h"
 
 namespace dos {
 namespace {
@@ -46,8 +47,13 @@ Bounds& bounds() {
 
 // A token no other writer has: names and lock contents are told apart by it.
 std::string Token() {
-  static std::mt19937_64 gen{std::random_device{}() ^ uint64_t(getpid()) << 32 ^
-                             uint64_t(Clock::now().time_since_epoch().count())};
+  static std::mt19937_64 gen;
+  static pid_t seededFor = 0;
+  if (seededFor != getpid()) {  // a forked child must not repeat its parent's tokens
+    seededFor = getpid();
+    gen.seed(std::random_device{}() ^ uint64_t(seededFor) << 32 ^
+             uint64_t(Clock::now().time_since_epoch().count()));
+  }
   char text[17];
   std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(gen()));
   return text;
@@ -125,19 +131,56 @@ void RemoveStaleTemps(const std::string& dir, const std::string& name, time_t no
 // The lock of one file: ".NAME.lck" beside it.
 class Lock {
  public:
-  explicit Lock(std::string path) : path_(std::move(path)) {}
+  // `dir` holds the file `name` (as the file system names them).
+  Lock(const std::string& dir, const std::string& name)
+      : dir_(dir), name_(name), path_(dir + "/." + name + ".lck") {}
   ~Lock() { Release(); }
 
   UpdateResult Acquire();
   void Release();
 
  private:
+  int TryCreate();
   bool HolderIsDead(const std::string& content) const;
   bool Break(const std::string& seen);
 
-  std::string path_, mine_;
+  std::string dir_, name_, path_, mine_;
   bool held_ = false;
+  bool linkable_ = true;  // the folder has hard links
 };
+
+// Puts our lock in place: 0, EEXIST while another one is there, or the error. The lock is
+// written whole under a name of its own and then linked to the lock's name, so that no
+// crash leaves a lock without its holder's name; an exclusive create where the folder has
+// no hard links.
+int Lock::TryCreate() {
+  if (linkable_) {
+    std::string temp = dir_ + "/." + name_ + "." + Token() + ".tmp";
+    int fd = SYS(open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | kFlags, 0644));
+    if (fd < 0) return errno;
+    bool ok = WriteAll(fd, mine_);
+    ok = SYS(close(fd)) == 0 && ok;
+    int err = ok ? 0 : errno ? errno : EIO;
+    if (ok && SYS(link(temp.c_str(), path_.c_str())) != 0) err = errno;
+    unlink(temp.c_str());
+    if (err == EEXIST) {
+      // Linked all the same, when the answer of a network file system was lost.
+      std::string content;
+      int readErr = 0;
+      if (ReadSmall(path_, content, readErr) && content == mine_) return 0;
+    }
+    if (err != EPERM && err != ENOSYS && err != EOPNOTSUPP && err != EMLINK) return err;
+    linkable_ = false;
+  }
+  int fd = SYS(open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | kFlags, 0644));
+  if (fd < 0) return errno;
+  bool ok = WriteAll(fd, mine_);
+  ok = SYS(close(fd)) == 0 && ok;
+  if (ok) return 0;
+  int err = errno ? errno : EIO;
+  unlink(path_.c_str());
+  return err;
+}
 
 UpdateResult Lock::Acquire() {
   static const std::string host = HostName();
@@ -152,21 +195,15 @@ UpdateResult Lock::Acquire() {
   std::minstd_rand jitter{unsigned(getpid())};
   int pauseUs = 500;
   for (;;) {
-    int fd = SYS(open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | kFlags, 0644));
-    if (fd >= 0) {
-      bool written = WriteAll(fd, mine_);
-      bool closed = SYS(close(fd)) == 0;
-      if (!written || !closed) {
-        SYS(unlink(path_.c_str()));
-        return UpdateResult::WriteFailed;
-      }
+    int made = TryCreate();
+    if (made == 0) {
       held_ = true;
       double waited = std::chrono::duration<double>(Clock::now() - start).count();
       if (waited > bounds().longestWait) bounds().longestWait = waited;
       return UpdateResult::Ok;
     }
-    if (errno == EACCES || errno == EPERM || errno == EROFS) return UpdateResult::Refused;
-    if (errno != EEXIST) return UpdateResult::WriteFailed;
+    if (made == EACCES || made == EPERM || made == EROFS) return UpdateResult::Refused;
+    if (made != EEXIST) return UpdateResult::WriteFailed;
     std::string content;
     int err = 0;
     if (!ReadSmall(path_, content, err)) {
@@ -196,7 +233,8 @@ bool Lock::HolderIsDead(const std::string& content) const {
   static const std::string host = HostName();
   if (content.compare(0, host.size() + 1, host + " ") != 0) return false;
   long pid = std::strtol(content.c_str() + host.size() + 1, nullptr, 10);
-  return pid > 0 && pid != getpid() && kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+  // Our own pid: updates of a process follow one another, so it is one whose release failed.
+  return pid > 0 && (pid == getpid() || (kill(pid_t(pid), 0) != 0 && errno == ESRCH));
 }
 
 // Moves the stale lock out of the way under a name of our own, so that two waiters that
@@ -268,10 +306,10 @@ double LongestLockWait() { return bounds().longestWait; }
 
 UpdateResult UpdateFile(std::string_view path, size_t maxBytes,
                         const std::function<bool(std::string& bytes, bool exists)>& change) {
-  PathParts parts = SplitPath(path);
   std::string hostTarget = HostPath(path);
   // Named as given, not as found on disk, so that every writer takes the same lock.
-  Lock lock(HostPath(parts.dir + "." + parts.name + parts.ext + ".lck"));
+  PathParts parts = SplitPath(path);
+  Lock lock(DirOf(hostTarget), cp437::ToUtf8(parts.name + parts.ext));
   if (UpdateResult got = lock.Acquire(); got != UpdateResult::Ok) return got;
 
   std::string bytes;

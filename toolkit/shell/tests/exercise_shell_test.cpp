@@ -339,10 +339,11 @@ TEST_F(ExerciseShellTest, AResultThatCannotBeSavedIsSaidSo) {
       {"locked by a live run",
        [] {
          dos::SetLockBounds(100, 10000);
-         // This process is alive: its lock is never taken as left by a crash.
+         // The process that started the tests is alive: its lock is not taken as left by a
+         // crash.
          char host[256] = {};
          gethostname(host, sizeof host - 1);
-         WriteFile(".ANNE.sco.lck", std::string(host) + " " + std::to_string(getpid()) + " 0 x\n");
+         WriteFile(".ANNE.sco.lck", std::string(host) + " " + std::to_string(getppid()) + " 0 x\n");
        },
        " est occupé par un autre poste"_cp},
   };
