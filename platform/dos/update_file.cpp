@@ -141,6 +141,7 @@ class Lock {
 
  private:
   int TryCreate();
+  int TakenOr(int err) const;
   bool HolderIsDead(const std::string& content) const;
   bool Break(const std::string& seen);
 
@@ -148,6 +149,13 @@ class Lock {
   bool held_ = false;
   bool linkable_ = true;  // the folder has hard links
 };
+
+// EEXIST when the lock's name is taken, else `err`: over SFTP a create or a link onto an
+// existing name fails with a general failure (EPERM), not with EEXIST.
+int Lock::TakenOr(int err) const {
+  struct stat st;
+  return err == EEXIST || lstat(path_.c_str(), &st) == 0 ? EEXIST : err;
+}
 
 // Puts our lock in place: 0, EEXIST while another one is there, or the error. The lock is
 // written whole under a name of its own and then linked to the lock's name, so that no
@@ -161,7 +169,7 @@ int Lock::TryCreate() {
     bool ok = WriteAll(fd, mine_);
     ok = SYS(close(fd)) == 0 && ok;
     int err = ok ? 0 : errno ? errno : EIO;
-    if (ok && SYS(link(temp.c_str(), path_.c_str())) != 0) err = errno;
+    if (ok && SYS(link(temp.c_str(), path_.c_str())) != 0) err = TakenOr(errno);
     unlink(temp.c_str());
     if (err == EEXIST) {
       // Linked all the same, when the answer of a network file system was lost.
@@ -173,7 +181,7 @@ int Lock::TryCreate() {
     linkable_ = false;
   }
   int fd = SYS(open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | kFlags, 0644));
-  if (fd < 0) return errno;
+  if (fd < 0) return TakenOr(errno);
   bool ok = WriteAll(fd, mine_);
   ok = SYS(close(fd)) == 0 && ok;
   if (ok) return 0;
