@@ -233,7 +233,7 @@ UpdateResult Lock::Acquire() {
     if (now >= deadline) return UpdateResult::Busy;
     if (broken) continue;
     std::this_thread::sleep_for(std::chrono::microseconds(pauseUs + int(jitter() % unsigned(pauseUs))));
-    if (pauseUs < 20000) pauseUs *= 2;
+    if (pauseUs < 8000) pauseUs *= 2;
   }
 }
 
