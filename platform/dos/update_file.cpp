@@ -71,6 +71,11 @@ bool Unsyncable(int err) { return err == EINVAL || err == ENOTSUP || err == ENOS
 
 void CloseQuietly(int fd) { SYS(close(fd)); }
 
+// A network file system may keep pages of a file that another PC has since replaced under
+// the same name (FUSE does): they are dropped before reading, so that what is read is what
+// the server holds now.
+void DropCachedPages(int fd) { posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED); }
+
 // The whole content of a small file, without following a link; false when it cannot be
 // read (`err` then tells why).
 bool ReadSmall(const std::string& path, std::string& out, int& err) {
@@ -80,6 +85,7 @@ bool ReadSmall(const std::string& path, std::string& out, int& err) {
     err = errno;
     return false;
   }
+  DropCachedPages(fd);
   char buf[512];
   ssize_t n = SYS(read(fd, buf, sizeof buf));
   err = n < 0 ? errno : 0;
@@ -247,8 +253,14 @@ bool Lock::HolderIsDead(const std::string& content) const {
 
 // Moves the stale lock out of the way under a name of our own, so that two waiters that
 // both judged it stale cannot remove a fresh lock: what was moved is checked, and a lock
-// that is not the stale one is put back.
+// that is not the stale one is put back. True when the lock may be tried again at once.
 bool Lock::Break(const std::string& seen) {
+  // Read again first: a holder judged dead may only have released its lock and ended since
+  // it was read, and the lock now there is a live one.
+  std::string now;
+  int readErr = 0;
+  if (!ReadSmall(path_, now, readErr)) now = readErr == ENOENT ? std::string() : "?";
+  if (now != seen) return true;
   std::string moved = path_ + "." + Token() + ".broken";
   if (SYS(rename(path_.c_str(), moved.c_str())) != 0) return errno == ENOENT;
   std::string content;
@@ -337,6 +349,7 @@ UpdateResult UpdateFile(std::string_view path, size_t maxBytes,
     else if (!S_ISREG(st.st_mode) || host::ReadOnlyFile(st)) read = UpdateResult::Refused;
     // Read to the end, whatever size was announced: a file system that caches sizes must
     // not make us miss the last record.
+    DropCachedPages(fd);
     char buf[16384];
     while (read == UpdateResult::Ok) {
       ssize_t n = SYS(::read(fd, buf, sizeof buf));

@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/sharing/runs.h"
+
 extern char** environ;
 
 namespace sharing {
@@ -49,24 +51,8 @@ pid_t Spawn(const std::vector<std::string>& args, const std::string& log) {
   return pid;
 }
 
-// Waits for the process for at most `seconds`, then kills it; its exit code or -1.
-int WaitFor(pid_t pid, double seconds) {
-  if (pid <= 0) return -1;
-  auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
-  int status = 0;
-  while (waitpid(pid, &status, WNOHANG) != pid) {
-    if (Clock::now() > deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      return -1;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 int RunToEnd(const std::vector<std::string>& args, const std::string& log, double seconds = 20) {
-  return WaitFor(Spawn(args, log), seconds);
+  return WaitWithin(Spawn(args, log), seconds);
 }
 
 std::string ReadAll(const std::string& file) {
@@ -197,7 +183,7 @@ void NetworkShare::Unmount(const std::string& at, pid_t& pid) {
   std::string fusermount = Find({"/usr/bin/fusermount3", "/bin/fusermount3", "/usr/bin/fusermount"});
   if (MountedAt(at)) RunToEnd({fusermount, "-u", "-z", at}, work_ + "/log", 10);
   // The unmount ends sshfs; if it did not, it is ended here.
-  if (WaitFor(pid, 5) < 0) kill(pid, SIGKILL);
+  WaitWithin(pid, 5);
   pid = -1;
 }
 
@@ -206,7 +192,7 @@ NetworkShare::~NetworkShare() {
   Unmount(mountB_, sshfsB_);
   if (sshd_ > 0) {
     kill(sshd_, SIGTERM);
-    if (WaitFor(sshd_, 5) < 0) kill(sshd_, SIGKILL);
+    WaitWithin(sshd_, 5);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -54,26 +55,30 @@ HeldRun StartHeld(const std::string& program, const std::vector<std::string>& ar
   return run;
 }
 
+int WaitWithin(pid_t pid, double seconds) {
+  if (pid <= 0) return -1;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  int status = 0;
+  while (waitpid(pid, &status, WNOHANG) != pid) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 std::vector<int> ReleaseAndWait(std::vector<HeldRun>& runs, std::vector<std::string>& errors,
                                 int timeoutSeconds) {
   for (HeldRun& r : runs)
     if (r.input >= 0) close(r.input), r.input = -1;
-  std::vector<int> codes(runs.size(), -1);
+  std::vector<int> codes;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
-  for (size_t i = 0; i < runs.size(); ++i) {
-    if (runs[i].pid < 0) continue;
-    int status = 0;
-    for (;;) {
-      pid_t got = waitpid(runs[i].pid, &status, WNOHANG);
-      if (got == runs[i].pid) break;
-      if (std::chrono::steady_clock::now() > deadline) {
-        kill(runs[i].pid, SIGKILL);
-        waitpid(runs[i].pid, &status, 0);
-        break;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    codes[i] = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  for (const HeldRun& r : runs) {
+    std::chrono::duration<double> left = deadline - std::chrono::steady_clock::now();
+    codes.push_back(WaitWithin(r.pid, std::max(left.count(), 0.0)));
   }
   errors.clear();
   for (const HeldRun& r : runs) {

@@ -20,6 +20,10 @@ struct HeldRun {
 HeldRun StartHeld(const std::string& program, const std::vector<std::string>& args,
                   const std::string& dir, const std::string& script, const std::string& errFile);
 
+// Waits for the process for at most `seconds`, then kills it; its exit code, or -1 when it
+// was killed or ended by a signal.
+int WaitWithin(pid_t pid, double seconds);
+
 // Lets them all go, waits for them (each ended after `timeoutSeconds`), and answers their
 // exit codes (-1: killed); `errors` gets what each wrote on standard error.
 std::vector<int> ReleaseAndWait(std::vector<HeldRun>& runs, std::vector<std::string>& errors,
