@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -144,6 +145,8 @@ class Lock {
 
   UpdateResult Acquire();
   void Release();
+  // Still in place as we made it: not broken meanwhile by a waiter that took it as stale.
+  bool StillOurs() const;
 
  private:
   int TryCreate();
@@ -271,20 +274,25 @@ bool Lock::Break(const std::string& seen) {
   return true;
 }
 
+bool Lock::StillOurs() const {
+  std::string content;
+  int err = 0;
+  return ReadSmall(path_, content, err) && content == mine_;
+}
+
 void Lock::Release() {
   if (!held_) return;
   held_ = false;
-  std::string content;
-  int err = 0;
   // Only our own: a lock broken as stale may since be another writer's.
-  if (ReadSmall(path_, content, err) && content == mine_) SYS(unlink(path_.c_str()));
+  if (StillOurs()) SYS(unlink(path_.c_str()));
 }
 
 }  // namespace
 
 namespace detail {
 
-UpdateResult WriteReplacing(const std::string& hostTarget, std::string_view bytes) {
+UpdateResult WriteReplacing(const std::string& hostTarget, std::string_view bytes,
+                            const std::function<bool()>& mayReplace) {
   std::string dir = DirOf(hostTarget), name = NameOf(hostTarget);
   std::string temp;
   int fd = -1;
@@ -303,6 +311,7 @@ UpdateResult WriteReplacing(const std::string& hostTarget, std::string_view byte
   ok = ok && SYS(fstat(fd, &st)) == 0;
   ok = SYS(close(fd)) == 0 && ok;
   if (ok) RemoveStaleTemps(dir, name, st.st_mtime);
+  ok = ok && (!mayReplace || mayReplace());
   if (!ok || SYS(rename(temp.c_str(), hostTarget.c_str())) != 0) {
     unlink(temp.c_str());
     return UpdateResult::WriteFailed;
@@ -364,7 +373,8 @@ UpdateResult UpdateFile(std::string_view path, size_t maxBytes,
     if (read != UpdateResult::Ok) return read;
   }
   if (!change(bytes, exists)) return exists ? UpdateResult::Ok : UpdateResult::Missing;
-  return detail::WriteReplacing(hostTarget, bytes);
+  // A lock lost meanwhile ends in a failure the caller reports, never in a second writer.
+  return detail::WriteReplacing(hostTarget, bytes, [&] { return lock.StillOurs(); });
 }
 
 }  // namespace dos

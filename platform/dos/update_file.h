@@ -47,9 +47,11 @@ void SetLockBounds(int waitMs, int staleMs);
 double LongestLockWait();
 
 namespace detail {
-// Writes `bytes` to a fresh temporary file beside hostTarget and renames it over it. The
-// results are those of UpdateFile (Refused: nothing can be created beside it).
-UpdateResult WriteReplacing(const std::string& hostTarget, std::string_view bytes);
+// Writes `bytes` to a fresh temporary file beside hostTarget and renames it over it, when
+// `mayReplace` (asked just before the rename) agrees. The results are those of UpdateFile
+// (Refused: nothing can be created beside it).
+UpdateResult WriteReplacing(const std::string& hostTarget, std::string_view bytes,
+                            const std::function<bool()>& mayReplace = nullptr);
 }  // namespace detail
 
 }  // namespace dos

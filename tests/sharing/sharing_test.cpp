@@ -164,7 +164,7 @@ TEST(SharedScoreFiles, AFaultInARealSaveIsAlwaysTold) {
                              "dump result.json\nkey Enter\nwait 5\ndump after.json\nkey Enter\n";
   int injected = 0, told = 0, lost = 0, silent = 0;
   for (const char* err : {"EIO", "ENOSPC"}) {
-    for (int call = 1; call <= 30; ++call) {
+    for (int call = 1; call <= 40; ++call) {
       SCOPED_TRACE(std::string(err) + " at call " + std::to_string(call));
       e2e::TempDir dir;
       dir.Write("ANNE.sco", old);
