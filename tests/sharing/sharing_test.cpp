@@ -118,7 +118,9 @@ class SharedFolder {
   int seed_ = 0;
 };
 
-// Pairs, then bursts of eight, of both programs finishing together for one pupil.
+// Pairs, then bursts of eight, of both programs finishing together for one pupil. Runs go
+// to the PCs in turn: each pair of one program spans both, and each PC has two runs of each
+// program in a burst.
 void SharedRuns(SharedFolder& share, const std::vector<fs::path>& pcs, const char* where) {
   Counts counts;
   int lost = 0, pairs = 0, bursts = 0;
@@ -127,7 +129,7 @@ void SharedRuns(SharedFolder& share, const std::vector<fs::path>& pcs, const cha
     EXPECT_TRUE(share.Burst(pair[i % 3], pcs, counts, lost)) << "pair " << i;
   }
   for (int i = 0; i < 6; ++i, ++bursts)
-    EXPECT_TRUE(share.Burst("tftftftf", pcs, counts, lost)) << "burst " << i;
+    EXPECT_TRUE(share.Burst("ttffttff", pcs, counts, lost)) << "burst " << i;
   EXPECT_EQ(lost, 0);
   std::printf("%s: pairs %d, bursts of 8: %d, runs %d, records lost %d\n", where, pairs, bursts,
               counts.trialien + counts.fraction, lost);
