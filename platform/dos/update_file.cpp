@@ -190,7 +190,9 @@ int Lock::TryCreate() {
     linkable_ = false;
   }
   int fd = SYS(open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | kFlags, 0644));
-  if (fd < 0) return TakenOr(errno);
+  // Over SFTP a general failure is what an existing name gives, also when the holder has
+  // removed its lock by the time we look: tried again, within the wait.
+  if (fd < 0) return errno == EPERM ? EEXIST : TakenOr(errno);
   bool ok = WriteAll(fd, mine_);
   ok = SYS(close(fd)) == 0 && ok;
   if (ok) return 0;

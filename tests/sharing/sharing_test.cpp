@@ -71,17 +71,28 @@ class SharedFolder {
     for (size_t i = 0; i < programs.size(); ++i) {
       bool t = programs[i] == 't';
       std::string err = (top_ / ("err" + std::to_string(i))).string();
+      // A message after the result (the result not saved) is caught in a dump of its own.
+      std::string shown = (top_ / ("shown" + std::to_string(i) + ".json")).string();
+      fs::remove(shown);
+      std::string script = (t ? TrialienScript() : kFractionScript) + "wait 5\ndump " + shown +
+                           "\nkey Enter\n";
       runs.push_back(sharing::StartHeld(
           t ? "trialien" : "fraction",
           {"--seed=" + std::to_string(++seed_), t ? "tables" : series_, "ANNE"},
-          dirs[i % dirs.size()].string(), t ? TrialienScript() : kFractionScript, err));
+          dirs[i % dirs.size()].string(), script, err));
       EXPECT_GT(runs.back().pid, 0);
       (t ? counts.trialien : counts.fraction)++;
     }
     std::vector<std::string> errors;
     std::vector<int> codes = sharing::ReleaseAndWait(runs, errors);
-    for (size_t i = 0; i < codes.size(); ++i)
+    for (size_t i = 0; i < codes.size(); ++i) {
+      e2e::Dump shown;
+      bool told = e2e::ReadDump(top_ / ("shown" + std::to_string(i) + ".json"), shown) &&
+                  shown.Find("InfoBox");
+      EXPECT_FALSE(told) << programs[i] << " in " << dirs[i % dirs.size()] << ": "
+                         << shown.Find("InfoBox")->message;
       EXPECT_EQ(codes[i], 0) << programs[i] << " in " << dirs[i % dirs.size()] << ": " << errors[i];
+    }
     std::string bytes = ReadFile(folder() / "ANNE.sco");
     std::string expected = PupilFile("Dupont", "Jean", "CE1");
     // The first run of each program to save puts its record first.
