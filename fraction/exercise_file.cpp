@@ -80,7 +80,7 @@ LoadResult LoadExercises(std::string_view fileName, ExerciseTable& exercises,
   tk::Randomize();
   dos::TextReader file;
   if (int code = file.Open(fileName); code != 0) {
-    result.failure = LoadResult::CannotOpen;
+    result.failure = code == dos::kTextTooLarge ? LoadResult::TooLarge : LoadResult::CannotOpen;
     result.dosError = code;
     return result;
   }
@@ -147,7 +147,8 @@ int LoadFailureCode(const LoadResult& result) {
     case LoadResult::CannotOpen:
     case LoadResult::CannotRead:
       return result.dosError != 0 ? result.dosError : dos::kGeneralFailure;
-    case LoadResult::NoExercise: return dos::kInvalidData;
+    case LoadResult::NoExercise:
+    case LoadResult::TooLarge: return dos::kInvalidData;
     case LoadResult::OutOfMemory: return dos::kNotEnoughMemory;
   }
   return dos::kGeneralFailure;
@@ -176,6 +177,9 @@ tk::Str LoadFailureText(const LoadResult& result, std::string_view fileName) {
       break;
     case LoadResult::NoExercise:
       say("Aucun exercice dans le fichier "_cp, "il n'a pas de ligne F."_cp);
+      break;
+    case LoadResult::TooLarge:
+      say("Impossible de lire le fichier d'exercices ", "il dépasse 1 Mo."_cp);
       break;
     case LoadResult::OutOfMemory:
       say("Mémoire insuffisante pour le fichier d'exercices "_cp, "lecture interrompue."_cp);

@@ -50,7 +50,7 @@ int16_t ParseWhole(std::string_view value);
 bool ReadWhole(std::string_view value, int16_t& number);
 
 struct LoadResult {
-  enum Failure { None, CannotOpen, CannotRead, NoExercise, OutOfMemory };
+  enum Failure { None, CannotOpen, CannotRead, NoExercise, OutOfMemory, TooLarge };
   Failure failure = None;
   int dosError = 0;  // CannotOpen, CannotRead: the DOS error code
   int count = 0;     // exercises read ("F" lines, at most 20)

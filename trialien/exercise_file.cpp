@@ -88,12 +88,14 @@ void DrawPairs(tk::StringList& pool, PairTable& pairs) {
   }
 }
 
-void DrawPairsFromFile(std::string_view fileName, PairTable& pairs) {
+uint16_t DrawPairsFromFile(std::string_view fileName, PairTable& pairs) {
   for (auto& pair : pairs) pair = {};
   tk::StringList* pool = ReadPool(fileName);
-  if (!pool) return;
+  if (!pool) return tk::Collection::kOutOfMemory;
+  uint16_t status = pool->status;
   DrawPairs(*pool, pairs);
   delete pool;
+  return status;
 }
 
 }  // namespace trialien

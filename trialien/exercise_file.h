@@ -61,7 +61,8 @@ int RecordEnd(const tk::StringList& pool, int k);
 // at or after the start.
 void DrawPairs(tk::StringList& pool, PairTable& pairs);
 
-// ReadPool and DrawPairs.
-void DrawPairsFromFile(std::string_view fileName, PairTable& pairs);
+// ReadPool and DrawPairs. The pool's status: StringList::kTooLarge for a file refused for
+// its size (it then gives no pair).
+uint16_t DrawPairsFromFile(std::string_view fileName, PairTable& pairs);
 
 }  // namespace trialien

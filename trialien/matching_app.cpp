@@ -3,6 +3,7 @@
 #include <string>
 
 #include "toolkit/controls/lists/file_window.h"
+#include "toolkit/controls/message_box.h"
 #include "toolkit/help/help_window.h"
 #include "toolkit/system/files.h"
 #include "trialien/element_card.h"
@@ -29,7 +30,14 @@ void MatchingApp::ChooseExercise() {
   ExerciseLocation where = CompleteExercisePath(exercisePath, tk::ProgramDir);
   exercisePath = where.path;
   current.exercise = where.name;
-  DrawPairsFromFile(exercisePath, pairs);
+  // Any other failure leaves the cards empty, as the file's lines were; a file refused for
+  // its size is said, or the pupil would not know why.
+  if (DrawPairsFromFile(exercisePath, pairs) == tk::StringList::kTooLarge) {
+    tk::Str text(tk::kTooLargeText);
+    text.Append("\r");
+    text.Append(exercisePath.view());
+    tk::MessageBox(text);
+  }
 }
 
 void MatchingApp::OnEvent(tk::Event& event) {

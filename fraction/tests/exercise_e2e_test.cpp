@@ -357,17 +357,26 @@ TEST(FractionGame, ASeriesThatCannotBeUsedEndsTheProgramWithOneLine) {
   e2e::TempDir files;
   files.Write("empty.dat", "* pas d'exercice\r\nQ=question\r\nN=1\r\nD=2\r\n");
   fs::create_directory(files / "classe.dat");
+  std::string huge;
+  while (huge.size() <= (1u << 20)) huge += "F=f01.pcx\r\nQ=?\r\nN=1\r\nD=2\r\n";
+  files.Write("huge.dat", huge);
   // A launcher tells the failure from a normal end by the status: the system's error code.
   struct Case {
     std::string param, why;
     int exitCode;
+    std::string end = "";
     std::string screen = "/VGA";
   } cases[] = {
       {"nothere.dat", "Impossible d'ouvrir le fichier d'exercices ", 2},  // file not found
-      {"nothere.dat", "Impossible d'ouvrir le fichier d'exercices ", 2, "/EGA"},
+      {"nothere.dat", "Impossible d'ouvrir le fichier d'exercices ", 2, "", "/EGA"},
       {FromProgramDir(files / "empty.dat"), "Aucun exercice dans le fichier ", 13},  // invalid data
       // A folder named as the series is refused as DOS refuses it.
       {FromProgramDir(files / "classe.dat"), "Impossible d'ouvrir le fichier d'exercices ", 5},
+      // Neither a file far larger than any series nor one without end is read for ever.
+      {FromProgramDir(files / "huge.dat"), "Impossible de lire le fichier d'exercices ", 13,
+       "il dépasse 1 Mo.\n"},
+      {FromProgramDir("/dev/zero"), "Impossible de lire le fichier d'exercices ", 13,
+       "il dépasse 1 Mo.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.param + " " + c.screen);
@@ -378,7 +387,7 @@ TEST(FractionGame, ASeriesThatCannotBeUsedEndsTheProgramWithOneLine) {
     EXPECT_EQ(r.err, "");  // it did not wait for the script
     EXPECT_FALSE(g.Has("shown.json"));
     std::string path = (fs::canonical(SUITE_BIN_DIR) / "").string() + c.param;
-    EXPECT_EQ(r.out.rfind(c.why + path + " : ", 0), 0u) << r.out;
+    EXPECT_EQ(r.out.rfind(c.why + path + " : " + c.end, 0), 0u) << r.out;
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
     EXPECT_EQ(g.Read("ANNE.sco"), PupilFile("Dupont", "Jean", "CE1"));
   }

@@ -1,6 +1,7 @@
 // Writing a whole file so that a failure never leaves a half-written file where a good one
-// was: the bytes go to a hidden file beside it, which takes the file's place (under the
-// name it already has on disk, whatever its case) only once it is complete and closed.
+// was: the bytes go to a hidden temporary file of a unique name beside it, which takes the
+// file's place (under the name it already has on disk, whatever its case) only once it is
+// complete and synced (update_file.h).
 #pragma once
 
 #include <string_view>

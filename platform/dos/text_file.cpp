@@ -10,6 +10,13 @@ int TextReader::Open(std::string_view path) {
   int code = dos::Open(path, Access::Read, handle_);
   if (code != kOk) return code;
   utf8_ = ScanEncoding();
+  // The scan may stop at the first byte that is not UTF-8: the rest is read only to know
+  // that the file ends within the bound.
+  while (Peek() >= 0) pos_ = len_;
+  if (error_ == kTextTooLarge) {
+    Close();
+    return kTextTooLarge;
+  }
   if (error_ == kOk) {
     Rewind();
     // A byte-order mark, as some editors write it, is not text.
@@ -26,13 +33,13 @@ void TextReader::Close() {
   utf8_ = false;
   ended_ = false;
   error_ = kOk;
-  pos_ = len_ = 0;
+  pos_ = len_ = taken_ = 0;
 }
 
 void TextReader::Rewind() {
   int32_t at;
   error_ = Seek(handle_, 0, Origin::Start, at);
-  pos_ = len_ = 0;
+  pos_ = len_ = taken_ = 0;
   ended_ = false;
 }
 
@@ -42,6 +49,8 @@ int TextReader::Peek() {
   if (pos_ == len_) {
     uint32_t got = 0;
     error_ = Read(handle_, buf_, sizeof buf_, got);
+    taken_ += got;
+    if (!error_ && taken_ > kMaxTextFileSize) error_ = kTextTooLarge;
     if (error_) return kFailed;
     pos_ = 0;
     len_ = got;

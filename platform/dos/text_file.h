@@ -14,6 +14,12 @@
 
 namespace dos {
 
+// Far above any exercise, series or help file: a larger one (or a device that never ends,
+// such as /dev/zero) is refused at Open with kTextTooLarge, so no file is read for ever.
+inline constexpr size_t kMaxTextFileSize = size_t(1) << 20;
+// Not a DOS code: the file is larger than kMaxTextFileSize.
+inline constexpr int kTextTooLarge = 0x100;
+
 class TextReader {
  public:
   TextReader() = default;
@@ -21,8 +27,8 @@ class TextReader {
   TextReader(const TextReader&) = delete;
   TextReader& operator=(const TextReader&) = delete;
 
-  // 0 or the DOS error of the opening. Reads the file once to choose its encoding; an error
-  // of that reading is answered by the first ReadLine.
+  // 0, the DOS error of the opening, or kTextTooLarge. Reads the file once to choose its
+  // encoding; an error of that reading is answered by the first ReadLine.
   int Open(std::string_view path);
   void Close();
 
@@ -49,6 +55,7 @@ class TextReader {
   bool ended_ = false;
   int error_ = 0;
   size_t pos_ = 0, len_ = 0;
+  size_t taken_ = 0;  // bytes read from the file since the last rewind
   unsigned char buf_[4096];
 };
 

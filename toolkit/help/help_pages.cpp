@@ -10,8 +10,8 @@ namespace tk {
 HelpPages::HelpPages(std::string_view fileName, Lines* lines) : PointerCollection(10, 5) {
   if (!Ok()) return;
   dos::TextReader file;
-  if (file.Open(fileName) != 0) {
-    status = kOpenFailed;
+  if (int code = file.Open(fileName); code != 0) {
+    status = code == dos::kTextTooLarge ? kTooLarge : kOpenFailed;
     return;
   }
   StringList* page = nullptr;  // the page being read, not yet in the list
@@ -53,6 +53,7 @@ Str HelpPages::ErrorText() {
     case kOutOfMemory: return Str("Mémoire insuffisante pour cette opération."_cp);
     case kOpenFailed: return Str("Ouverture du fichier impossible."_cp);
     case kReadFailed: return Str("Erreur en lecture du fichier."_cp);
+    case kTooLarge: return Str(kTooLargeText);
     default: return Collection::ErrorText();
   }
 }

@@ -16,7 +16,8 @@ class HelpPages : public PointerCollection {
  public:
   // Codes of their own: 2 the file cannot be opened, 4 a line cannot be read; 1 is the
   // collections' out of memory.
-  enum : uint16_t { kOpenFailed = 2, kReadFailed = 4 };
+  // 7: the file is too large (StringList's kTooLarge).
+  enum : uint16_t { kOpenFailed = 2, kReadFailed = 4, kTooLarge = StringList::kTooLarge };
 
   // Where the pages stand in the file, for the teacher's checker: the line (from 1) each
   // page begins on (its lines follow one another), and the first line of text that no

@@ -64,6 +64,19 @@ Str Joined(std::initializer_list<std::string_view> parts) {
   return text;
 }
 
+// Why the pupil's result could not be saved, for the pupil (and the teacher called).
+Str NotSavedText(std::string_view code, ScoreFileResult why) {
+  std::string_view reason;
+  switch (why) {
+    case ScoreFileResult::Busy: reason = " est occupé par un autre poste"_cp; break;
+    case ScoreFileResult::Unavailable: reason = " est introuvable ou protégé"_cp; break;
+    case ScoreFileResult::Damaged: reason = " n'a pas pu être lu"_cp; break;
+    default: reason = " n'a pas pu être écrit"_cp; break;
+  }
+  return Joined({"Attention : ton résultat n'a pas été enregistré !\r\rLe fichier "_cp,
+                 ScoreFileName(code), reason, ".\rPréviens ton maître ou ta maîtresse."_cp});
+}
+
 }  // namespace
 
 ExerciseShell::ExerciseShell() : Application(DriverChoice()) {
@@ -174,7 +187,7 @@ void ExerciseShell::QuitRequested() {
 
 void ExerciseShell::RecordResult() {
   if (pupilCode.empty() || answered == 0 || Score() == 0) return;
-  UpdateScoreRecord(pupilCode, current, pupil);
+  ScoreFileResult saved = UpdateScoreRecord(pupilCode, current, pupil);
   Str n = IntToText(Score(), 2);
   if (Succeeded())
     MessageBox(Joined({"Exercice réussi à "_cp, n, " %"}));
@@ -183,6 +196,8 @@ void ExerciseShell::RecordResult() {
                        " %, (il faut 76%)"}));
   else
     MessageBox(Joined({"ECHEC tu n'as que ", n, " %"}));
+  // A result that did not reach the file is never lost in silence.
+  if (saved != ScoreFileResult::Ok) MessageBox(NotSavedText(pupilCode.view(), saved));
 }
 
 void ExerciseShell::ShowScore() {

@@ -71,7 +71,9 @@ Registration CheckRegistration(std::string_view code) {
   if (!ConfirmBox(question, "INSCRIPTION")) return Registration::AskAgain;
   PupilHeader::Bytes record = PupilHeader{}.ToBytes();
   if (ExecView(new RegistrationDialog(), record.data()) != 1) return Registration::Quit;
-  if (CreateScoreFile(code, PupilHeader::FromBytes(record.data()))) return Registration::Known;
+  // Registered meanwhile on another PC under the same code: that file and its results stay.
+  if (CreateScoreFile(code, PupilHeader::FromBytes(record.data()), false))
+    return Registration::Known;
   Refuse(code);
   return Registration::AskAgain;
 }

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "platform/dos/dos.h"
-#include "platform/dos/replace_file.h"
+#include "platform/dos/update_file.h"
 #include "toolkit/system/memory.h"
 
 namespace tk {
@@ -71,22 +71,22 @@ class FileBytes {
   size_t capacity_ = 0, size_ = 0;
 };
 
-// Reads the whole file, keeping `spare` bytes of room after it. Unavailable when it cannot
-// be opened with `access`; Damaged when it is shorter than its header, cannot be read, or
-// the memory for it cannot be had. `dosError` gets the DOS error of the failure, if any.
-ScoreFileResult LoadPath(std::string_view path, dos::Access access, FileBytes& bytes,
-                         size_t spare = 0, ScoreFileShape* shape = nullptr) {
+// Reads the whole file, read-only. Unavailable when it cannot be opened; Damaged when it is
+// shorter than its header, cannot be read whole, or the memory for it cannot be had.
+// `shape`, when given, gets the DOS error of the failure, if any, and the file's size.
+ScoreFileResult LoadPath(std::string_view path, FileBytes& bytes,
+                         ScoreFileShape* shape = nullptr) {
   dos::Handle handle;
-  int code = dos::Open(path, access, handle);
+  int code = dos::Open(path, dos::Access::Read, handle);
   if (shape) shape->dosError = code;
   if (code != dos::kOk) return ScoreFileResult::Unavailable;
   ScoreFileResult result = ScoreFileResult::Ok;
   int32_t size = 0;
   uint32_t done = 0;
   if ((code = dos::FileSize(handle, size)) != dos::kOk || size < int32_t(kPupilHeaderSize) ||
-      !bytes.Reserve(size_t(size) + spare) ||
+      !bytes.Reserve(size_t(size)) ||
       (code = dos::Read(handle, bytes.data(), uint32_t(size), done)) != dos::kOk ||
-      done < kPupilHeaderSize)
+      done < uint32_t(size))
     result = ScoreFileResult::Damaged;
   if (shape) {
     shape->dosError = code;
@@ -97,10 +97,67 @@ ScoreFileResult LoadPath(std::string_view path, dos::Access access, FileBytes& b
   return result;
 }
 
-ScoreFileResult Load(std::string_view code, dos::Access access, FileBytes& bytes,
-                     size_t spare = 0) {
+ScoreFileResult Load(std::string_view code, FileBytes& bytes) {
   if (!UsableCode(code)) return ScoreFileResult::Unavailable;
-  return LoadPath(ScoreFileName(code), access, bytes, spare);
+  return LoadPath(ScoreFileName(code), bytes);
+}
+
+// Far above any pupil's file (47 000 records); a larger one is not a score file.
+constexpr size_t kMaxScoreFileSize = 1 << 20;
+
+ScoreFileResult FromUpdate(dos::UpdateResult r) {
+  switch (r) {
+    case dos::UpdateResult::Ok: return ScoreFileResult::Ok;
+    case dos::UpdateResult::Busy: return ScoreFileResult::Busy;
+    case dos::UpdateResult::Missing:
+    case dos::UpdateResult::Refused: return ScoreFileResult::Unavailable;
+    case dos::UpdateResult::ReadFailed: return ScoreFileResult::Damaged;
+    case dos::UpdateResult::WriteFailed: break;
+  }
+  return ScoreFileResult::WriteFailed;
+}
+
+// Runs `edit` on the bytes of an existing, whole score file under its lock; it answers
+// whether to write them back.
+ScoreFileResult Edit(std::string_view code, const std::function<bool(std::string&)>& edit) {
+  if (!UsableCode(code)) return ScoreFileResult::Unavailable;
+  ScoreFileResult verdict = ScoreFileResult::Ok;
+  dos::UpdateResult r = dos::UpdateFile(ScoreFileName(code), kMaxScoreFileSize,
+                                        [&](std::string& bytes, bool exists) {
+                                          if (!exists) return false;
+                                          if (bytes.size() < kPupilHeaderSize) {
+                                            verdict = ScoreFileResult::Damaged;
+                                            return false;
+                                          }
+                                          return edit(bytes);
+                                        });
+  return r == dos::UpdateResult::Ok ? verdict : FromUpdate(r);
+}
+
+// Overwrites the record with the same key, or adds it right after the last full record:
+// bytes of a partial record there would otherwise put it out of step with every reader.
+size_t RecordCount(const std::string& bytes) {
+  return (bytes.size() - kPupilHeaderSize) / kScoreRecordSize;
+}
+ScoreRecord RecordAt(const std::string& bytes, size_t index) {
+  return ScoreRecord::FromBytes(reinterpret_cast<const uint8_t*>(bytes.data()) +
+                                kPupilHeaderSize + kScoreRecordSize * index);
+}
+// The index of the first full record with the key, or the count of records.
+size_t FindRecord(const std::string& bytes, const ScoreRecord& key) {
+  size_t count = RecordCount(bytes);
+  for (size_t i = 0; i < count; ++i)
+    if (RecordAt(bytes, i).SameKey(key)) return i;
+  return count;
+}
+
+void PutRecord(std::string& bytes, const ScoreRecord& record) {
+  size_t count = RecordCount(bytes);
+  size_t place = FindRecord(bytes, record);
+  if (place == count) bytes.resize(kPupilHeaderSize + kScoreRecordSize * (count + 1));
+  ScoreRecord::Bytes b = record.ToBytes();
+  bytes.replace(kPupilHeaderSize + kScoreRecordSize * place, b.size(),
+                reinterpret_cast<const char*>(b.data()), b.size());
 }
 
 }  // namespace
@@ -141,17 +198,21 @@ ScoreRecord ScoreRecord::FromBytes(const uint8_t* bytes) {
 
 std::string ScoreFileName(std::string_view code) { return std::string(code) + ".sco"; }
 
-bool CreateScoreFile(std::string_view code, const PupilHeader& header) {
+bool CreateScoreFile(std::string_view code, const PupilHeader& header, bool replace) {
   if (!UsableCode(code)) return false;
   PupilHeader::Bytes b = header.ToBytes();
-  return dos::ReplaceFile(ScoreFileName(code),
-                     std::string_view(reinterpret_cast<const char*>(b.data()), b.size())) ==
-         dos::ReplaceResult::Ok;
+  dos::UpdateResult r = dos::UpdateFile(ScoreFileName(code), kMaxScoreFileSize,
+                                        [&](std::string& bytes, bool exists) {
+                                          if (exists && !replace) return false;
+                                          bytes.assign(b.begin(), b.end());
+                                          return true;
+                                        });
+  return r == dos::UpdateResult::Ok;
 }
 
 ScoreFileResult ReadPupilHeader(std::string_view code, PupilHeader& header) {
   FileBytes bytes;
-  ScoreFileResult result = Load(code, dos::Access::Read, bytes);
+  ScoreFileResult result = Load(code, bytes);
   header = result == ScoreFileResult::Ok ? PupilHeader::FromBytes(bytes.data()) : PupilHeader{};
   return result;
 }
@@ -166,7 +227,7 @@ ScoreFileResult ReadScoreFile(std::string_view path, PupilHeader& header,
                               const std::function<void(const ScoreRecord&)>& visit,
                               ScoreFileShape* shape) {
   FileBytes bytes;
-  ScoreFileResult result = LoadPath(path, dos::Access::Read, bytes, 0, shape);
+  ScoreFileResult result = LoadPath(path, bytes, shape);
   if (shape && result == ScoreFileResult::Ok)
     shape->trailing = (bytes.size() - kPupilHeaderSize) % kScoreRecordSize;
   if (result != ScoreFileResult::Ok) return result;
@@ -189,42 +250,34 @@ ScoreFileResult FindScoreRecord(std::string_view code, ScoreRecord& record,
 }
 
 ScoreFileResult SaveScoreRecord(std::string_view code, const ScoreRecord& record) {
-  FileBytes bytes;
-  // Opened for writing as well, so that a read-only file is left alone.
-  ScoreFileResult result = Load(code, dos::Access::ReadWrite, bytes, kScoreRecordSize);
-  if (result != ScoreFileResult::Ok) return result;
-  size_t count = bytes.RecordCount();
-  size_t place = count;
-  for (size_t i = 0; i < count; ++i)
-    if (ScoreRecord::FromBytes(bytes.Record(i)).SameKey(record)) {
-      place = i;
-      break;
-    }
-  // A new record goes right after the last full one: bytes of a partial record there
-  // would otherwise put it out of step with every reader.
-  ScoreRecord::Bytes b = record.ToBytes();
-  std::memcpy(bytes.Record(place), b.data(), b.size());
-  if (place == count) bytes.set_size(kPupilHeaderSize + kScoreRecordSize * (count + 1));
-  return dos::ReplaceFile(ScoreFileName(code), bytes.view()) == dos::ReplaceResult::Ok
-             ? ScoreFileResult::Ok
-             : ScoreFileResult::WriteFailed;
+  return Edit(code, [&](std::string& bytes) {
+    PutRecord(bytes, record);
+    return true;
+  });
 }
 
 ScoreFileResult UpdateScoreRecord(std::string_view code, ScoreRecord& current,
                                   PupilHeader& pupil) {
-  ScoreRecord stored = current;
-  FindScoreRecord(code, stored, pupil);
-  current.attempts = stored.attempts;
-  // The count stops at the largest number the field holds instead of turning negative.
-  auto oneMore = [](int16_t n) {
-    return n < std::numeric_limits<int16_t>::max() ? int16_t(n + 1) : n;
-  };
-  if (stored.best < current.best) {
-    current.attempts = oneMore(current.attempts);
-    return SaveScoreRecord(code, current);
-  }
-  stored.attempts = oneMore(stored.attempts);
-  return SaveScoreRecord(code, stored);
+  // Read and written under one lock: a result saved by another run in between is counted.
+  return Edit(code, [&](std::string& bytes) {
+    pupil = PupilHeader::FromBytes(reinterpret_cast<const uint8_t*>(bytes.data()));
+    ScoreRecord stored = current;
+    stored.attempts = stored.best = 0;
+    if (size_t at = FindRecord(bytes, current); at < RecordCount(bytes)) stored = RecordAt(bytes, at);
+    current.attempts = stored.attempts;
+    // The count stops at the largest number the field holds instead of turning negative.
+    auto oneMore = [](int16_t n) {
+      return n < std::numeric_limits<int16_t>::max() ? int16_t(n + 1) : n;
+    };
+    if (stored.best < current.best) {
+      current.attempts = oneMore(current.attempts);
+      PutRecord(bytes, current);
+    } else {
+      stored.attempts = oneMore(stored.attempts);
+      PutRecord(bytes, stored);
+    }
+    return true;
+  });
 }
 
 bool IsPupilCode(std::string_view code) {

@@ -4,8 +4,11 @@
 // side read the same on the other: 16-bit little-endian signed numbers, and texts as a
 // length byte followed by as many bytes as the field's capacity.
 //
-// Writes never leave a half-written file where a good one was: the new content is written
-// beside the file and takes its place only once it is complete.
+// Every change (creation, saving, the update of a result) is one read-modify-write under
+// the file's lock, which also holds between PCs sharing the class folder over a network
+// (platform/dos/update_file.h): two runs finishing together both count. A file is never
+// left half-written, never written through a link, and never written at all when it could
+// not be read whole.
 #pragma once
 
 #include <array>
@@ -60,16 +63,20 @@ enum class ScoreFileResult {
   Unavailable,  // the file cannot be opened (missing, unreadable, read-only)
   Damaged,      // shorter than its header, a read failed, or no memory to hold it: nothing
                 // was taken from it (and nothing is written to it)
-  WriteFailed,  // the new content could not be written; the file is as it was
+  WriteFailed,  // the new content could not be written; the file is as it was (or, when
+                // only the final sync failed, may already be the new one)
+  Busy,         // another run kept the file locked for longer than the wait: nothing was
+                // written
 };
 
 // code + ".sco": the name a new score file gets. An existing file is found whatever the
 // case of its name.
 std::string ScoreFileName(std::string_view code);
 
-// Creates the file (an existing one is replaced) holding only the header. False when it
+// Creates the file holding only the header; an existing one is replaced, or, without
+// `replace`, kept as it is (a pupil registered meanwhile on another PC). False when it
 // cannot be created; an existing file then stays as it was.
-bool CreateScoreFile(std::string_view code, const PupilHeader& header);
+bool CreateScoreFile(std::string_view code, const PupilHeader& header, bool replace = true);
 
 // The file's header; the three texts empty when the file cannot be opened or is damaged.
 ScoreFileResult ReadPupilHeader(std::string_view code, PupilHeader& header);
@@ -100,13 +107,14 @@ ScoreFileResult ReadScoreFile(std::string_view path, PupilHeader& header,
                               ScoreFileShape* shape = nullptr);
 
 // Overwrites the file's record with the same key, or adds the record after the last full
-// one. Nothing is written (and no file is made) when the file cannot be opened for
-// reading and writing or is damaged.
+// one. Nothing is written (and no file is made) when the file is missing, cannot be
+// written (read-only, a link), is damaged or cannot be read whole.
 ScoreFileResult SaveScoreRecord(std::string_view code, const ScoreRecord& record);
 
 // The result of a finished run: `current` holds the key and the run's score in `best`.
 // The file's record counts one more attempt and keeps the higher of the two scores.
-// `pupil` is re-read from the file; current.attempts becomes the stored count.
+// `pupil` is re-read from the file; current.attempts becomes the stored count. Any answer
+// but Ok means the result was not saved, and the file is as it was.
 ScoreFileResult UpdateScoreRecord(std::string_view code, ScoreRecord& current,
                                   PupilHeader& pupil);
 

@@ -13,6 +13,7 @@ Str StringListErrorText(uint16_t status) {
     case StringList::kReadFailed: return Str("Erreur en lecture du fichier."_cp);
     case StringList::kWriteFailed: return Str("Erreur en écriture du fichier."_cp);
     case StringList::kCloseFailed: return Str("Erreur à la fermeture du fichier."_cp);
+    case StringList::kTooLarge: return Str(kTooLargeText);
     default: return CollectionErrorText(status);
   }
 }
@@ -27,8 +28,8 @@ StringList::~StringList() { ReleaseItems(); }
 
 void StringList::InitFromFile(std::string_view fileName) {
   dos::TextReader file;
-  if (file.Open(fileName) != 0) {
-    status = kOpenFailed;
+  if (int code = file.Open(fileName); code != 0) {
+    status = code == dos::kTextTooLarge ? kTooLarge : kOpenFailed;
     return;
   }
   std::string line;

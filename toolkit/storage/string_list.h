@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "platform/text/cp437.h"
+
 #include "toolkit/storage/pointer_collection.h"
 #include "toolkit/system/memory.h"
 
@@ -12,11 +14,15 @@ namespace tk {
 class StringList : public PointerCollection {
  public:
   // Status codes beyond the collection's.
-  enum : uint16_t { kOpenFailed = 3, kReadFailed = 4, kWriteFailed = 5, kCloseFailed = 6 };
+  enum : uint16_t {
+    kOpenFailed = 3, kReadFailed = 4, kWriteFailed = 5, kCloseFailed = 6,
+    kTooLarge = 7,  // the file is larger than any text file of the suite (1 MB)
+  };
 
   StringList(uint16_t limit, uint16_t delta);
   // InitFromFile: limit 100, delta 100, then every line of the file (status 3 when it
-  // cannot be opened, 4 when a line cannot be read; the lines before it stay).
+  // cannot be opened, 4 when a line cannot be read; the lines before it stay; 7 and no
+  // line when it is too large).
   explicit StringList(std::string_view fileName);
   ~StringList() override;
 
@@ -35,7 +41,10 @@ class StringList : public PointerCollection {
   void InitFromFile(std::string_view fileName);
 };
 
-// The texts of the string lists' own status codes (3 to 6), else the collections'.
+// What the pupil is told of a text file refused for its size.
+inline constexpr std::string_view kTooLargeText = "Fichier trop grand (plus de 1 Mo)."_cp;
+
+// The texts of the string lists' own status codes (3 to 7), else the collections'.
 Str StringListErrorText(uint16_t status);
 
 }  // namespace tk

@@ -1,6 +1,8 @@
 // The program driven headless by scripts, as the automation and every end-to-end test use it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tests/support/e2e.h"
 
 namespace {
@@ -69,11 +71,17 @@ TEST(HeadlessTest, HelpAndVersionExitAtOnce) {
   EXPECT_EQ(r.exitCode, 2);
 }
 
-TEST(HeadlessTest, ScriptFromStandardInputAndMissingScript) {
+TEST(HeadlessTest, AScriptThatCannotBeReadEndsWithCode2AndItsName) {
   TempDir dir;
-  auto r = e2e::Run(e2e::ProgramPath("trialien"), {"--script=absent.txt"}, dir.path());
-  EXPECT_EQ(r.exitCode, 2);
-  EXPECT_NE(r.err.find("absent.txt"), std::string::npos);
+  std::filesystem::create_directory(dir / "folder");
+  // Missing, a folder (its reading fails), a file whose reading fails, no end.
+  for (const char* script : {"absent.txt", "folder", "/proc/self/mem", "/dev/zero"}) {
+    auto r = e2e::Run(e2e::ProgramPath("trialien"), {std::string("--script=") + script},
+                      dir.path(), {}, 30);
+    EXPECT_EQ(r.exitCode, 2) << script << ": " << r.err;
+    EXPECT_EQ(r.err.rfind("script: ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(script), std::string::npos) << r.err;
+  }
 }
 
 }  // namespace

@@ -74,4 +74,20 @@ TEST(TrialienShellEndToEnd, HelpLooksForTheExercisesOwnFile) {
   }
 }
 
+TEST(TrialienShellEndToEnd, AnExerciseFileTooLargeIsRefusedWithAMessage) {
+  // Far larger than any exercise file (the reader's bound is tested on /dev/zero too):
+  // refused at once and said; the board stays empty as for a file that cannot be read.
+  std::string huge;
+  while (huge.size() <= (1u << 20)) huge += "{#1\n2+2\n4\n";
+  Scenario s = Anne();
+  s.SetArgs({"{top}/huge.fac", "ANNE"});
+  s.Give("huge.fac", huge);
+  e2e::Dump shown = s.ShownAfter("");
+  const e2e::DumpView* box = shown.Find("InfoBox");
+  ASSERT_NE(box, nullptr);
+  ASSERT_EQ(box->lines.size(), 2u);
+  EXPECT_EQ(box->lines[0], "Fichier trop grand (plus de 1 Mo).");
+  EXPECT_NE(box->lines[1].find("huge.fac"), std::string::npos) << box->lines[1];
+}
+
 }  // namespace

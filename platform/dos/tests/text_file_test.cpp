@@ -94,3 +94,39 @@ TEST(TextFileTest, Failures) {
 
 }  // namespace
 }  // namespace dos
+
+namespace dos {
+namespace {
+
+// No parameter or file makes a program read for ever: a text file larger than any of the
+// suite's, or a device without end, is refused at its opening.
+TEST(TextFileTest, FilesAboveTheBoundAreRefused) {
+  TempDir tmp;
+  std::string line = "ligne de texte\r\n";
+  std::string atBound;
+  while (atBound.size() + line.size() <= kMaxTextFileSize) atBound += line;
+  atBound += std::string(kMaxTextFileSize - atBound.size(), 'x');
+  struct Case {
+    const char* label;
+    std::string path;
+    int code;
+  } cases[] = {
+      {"exactly at the bound", tmp.Write("at.txt", atBound), 0},
+      {"one byte more", tmp.Write("over.txt", atBound + "y"), kTextTooLarge},
+      // Not UTF-8 from the first byte: the encoding is known at once, the size still counts.
+      {"code page 437", tmp.Write("cp.txt", "\x82" + atBound), kTextTooLarge},
+      {"after a Ctrl-Z nothing is read", tmp.Write("z.txt", "fin\x1a" + atBound + atBound), 0},
+      {"a device without end", "/dev/zero", kTextTooLarge},
+  };
+  for (const Case& c : cases) {
+    TextReader reader;
+    EXPECT_EQ(reader.Open(c.path), c.code) << c.label;
+    EXPECT_TRUE(reader.AtEnd() == (c.code != 0)) << c.label << ": a refused file gives no line";
+  }
+  Lines lines;
+  EXPECT_EQ(ReadTextLines("/dev/zero", lines), kTextTooLarge);
+  EXPECT_TRUE(lines.empty());
+}
+
+}  // namespace
+}  // namespace dos

@@ -1,4 +1,9 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -117,20 +122,44 @@ class HeadlessHost : public VirtualHost {
   int waitsSinceInputPoint_ = 0;
 };
 
+// Far beyond any script a test or a person writes; a file without end is not one.
+constexpr size_t kMaxScriptSize = size_t(64) << 20;
+
+// The whole script ("-": standard input). A read error ends like a malformed line: with
+// a message naming the file.
+bool ReadScriptFile(const std::string& name, std::string& text, std::string& error) {
+  int fd = name == "-" ? STDIN_FILENO : open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error = "script: impossible de lire " + name + " : " + std::strerror(errno);
+    return false;
+  }
+  char buf[65536];
+  bool ok = true;
+  for (;;) {
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = "script: erreur de lecture de " + name + " : " + std::strerror(errno);
+      ok = false;
+      break;
+    }
+    if (n == 0) break;
+    if (text.size() + size_t(n) > kMaxScriptSize) {
+      error = "script: " + name + " dépasse 64 Mo";
+      ok = false;
+      break;
+    }
+    text.append(buf, size_t(n));
+  }
+  if (fd != STDIN_FILENO) close(fd);
+  return ok;
+}
+
 }  // namespace
 
 std::unique_ptr<Host> MakeHeadlessHost(const platform::Options& options, std::string& error) {
   std::string text;
-  if (options.script == "-") {
-    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-  } else if (!options.script.empty()) {
-    std::ifstream in(options.script, std::ios::binary);
-    if (!in) {
-      error = "script: impossible de lire " + options.script;
-      return nullptr;
-    }
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  if (!options.script.empty() && !ReadScriptFile(options.script, text, error)) return nullptr;
   std::vector<ScriptStep> steps;
   if (!ParseScript(text, steps, error)) return nullptr;
   return std::make_unique<HeadlessHost>(std::move(steps));

@@ -76,11 +76,25 @@ TEST_F(HelpPagesTest, LinesComeInCodePage437AndAreCutAt255) {
   EXPECT_EQ(old.Page(1)->GetText(1), "Déjà"_cp);
 }
 
-TEST_F(HelpPagesTest, AMissingFileGivesNoPageAndItsText) {
-  HelpPages pages("absent.hlp");
-  EXPECT_EQ(pages.status, HelpPages::kOpenFailed);
-  EXPECT_EQ(pages.Count(), 0);
-  EXPECT_EQ(pages.ErrorText(), "Ouverture du fichier impossible.");
+TEST_F(HelpPagesTest, AMissingOrEndlessFileGivesNoPageAndItsText) {
+  std::string huge;
+  while (huge.size() <= (1u << 20)) huge += "une ligne d'aide\n#\n";
+  WriteFile("huge.hlp", huge);
+  struct Case {
+    const char* file;
+    uint16_t status;
+    std::string_view text;
+  } cases[] = {
+      {"absent.hlp", HelpPages::kOpenFailed, "Ouverture du fichier impossible."},
+      {"huge.hlp", HelpPages::kTooLarge, "Fichier trop grand (plus de 1 Mo)."},
+      {"/dev/zero", HelpPages::kTooLarge, "Fichier trop grand (plus de 1 Mo)."},
+  };
+  for (const Case& c : cases) {
+    HelpPages pages(c.file);
+    EXPECT_EQ(pages.status, c.status) << c.file;
+    EXPECT_EQ(pages.Count(), 0) << c.file;
+    EXPECT_EQ(pages.ErrorText().view(), c.text) << c.file;
+  }
 }
 
 TEST_F(HelpPagesTest, EveryBlockGoesBackWhateverMemoryThereIs) {

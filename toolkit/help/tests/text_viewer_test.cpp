@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/dos/fault.h"
 #include "platform/text/cp437.h"
 #include "toolkit/help/tests/scripted_test.h"
 
@@ -254,7 +256,7 @@ TEST_F(TextViewerTest, AFailedSaveSaysWhyAndKeepsTheOldFile) {
       {"a full disk",
        [] {
          WriteFile("out.txt", "old content\n");
-         testing::fs::create_symlink("/dev/full", ".out.txt.new");
+         dos::fault::Arm(2, ENOSPC);  // the first write of the new content
        },
        "\rProblème d'écriture dans le fichier.\r"_cp},
   };
@@ -268,11 +270,12 @@ TEST_F(TextViewerTest, AFailedSaveSaysWhyAndKeepsTheOldFile) {
     });
     script.Key(KeyCode::kEnter);
     v->SaveText("out.txt");
+    dos::fault::Disarm();
     if (testing::fs::is_regular_file("out.txt")) {
       EXPECT_EQ(ReadFile("out.txt"), "old content\n") << c.what;
     }
     testing::fs::remove_all("out.txt");
-    testing::fs::remove(".out.txt.new");
+    EXPECT_EQ(Names(), std::vector<std::string>{}) << c.what << ": nothing left beside it";
     app->Destroy(false);
     app.reset();
   }

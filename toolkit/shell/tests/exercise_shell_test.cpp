@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "platform/dos/fault.h"
+#include "platform/dos/update_file.h"
 #include "platform/text/cp437.h"
 #include "toolkit/controls/button.h"
 #include "toolkit/shell/tests/shell_fixture.h"
@@ -316,14 +321,51 @@ TEST_F(ExerciseShellTest, LaterRunsCountAttemptsAndKeepTheBest) {
   EXPECT_EQ(fs::file_size("ANNE.sco"), 53u + 2 * 22);
 }
 
-TEST_F(ExerciseShellTest, ScoreFileThatCannotBeWrittenStillTellsTheResult) {
-  StartWithAnne();
-  WriteFile("ANNE.sco", "too short");
-  app->ReportPoints(80);
-  ExpectMessage(Success("80"));
-  Quit();
-  EXPECT_EQ(app->endState, 2);
-  EXPECT_EQ(ReadFile("ANNE.sco"), "too short");
+// Whatever stops the save, the pupil is told the result and that it was not saved, and
+// the file stays as it was.
+TEST_F(ExerciseShellTest, AResultThatCannotBeSavedIsSaidSo) {
+  const std::string kHead = std::string("Attention : ton résultat n'a pas été enregistré !\r\rLe fichier ANNE.sco"_cp);
+  const std::string kTail(".\rPréviens ton maître ou ta maîtresse."_cp);
+  struct Case {
+    const char* what;
+    std::function<void()> prepare;
+    std::string_view reason;
+  } cases[] = {
+      {"damaged", [] { WriteFile("ANNE.sco", "too short"); }, " n'a pas pu être lu"_cp},
+      {"vanished", [] { fs::remove("ANNE.sco"); }, " est introuvable ou protégé"_cp},
+      {"a link", [] { fs::rename("ANNE.sco", "elsewhere"); fs::create_symlink("elsewhere", "ANNE.sco"); },
+       " est introuvable ou protégé"_cp},
+      {"read error", [] { dos::fault::Arm(6, EIO); }, " n'a pas pu être lu"_cp},
+      {"locked by a live run",
+       [] {
+         dos::SetLockBounds(100, 10000);
+         // The process that started the tests is alive: its lock is not taken as left by a
+         // crash.
+         char host[256] = {};
+         gethostname(host, sizeof host - 1);
+         WriteFile(".ANNE.sco.lck", std::string(host) + " " + std::to_string(getppid()) + " 0 x\n");
+       },
+       " est occupé par un autre poste"_cp},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartWithAnne();
+    c.prepare();
+    std::string before = fs::exists("ANNE.sco") ? ReadFile("ANNE.sco") : "";
+    app->ReportPoints(80);
+    ExpectMessage(Success("80"));
+    ExpectMessage(kHead + std::string(c.reason) + kTail);
+    Quit();
+    dos::fault::Disarm();
+    dos::SetLockBounds(15000, 10000);
+    EXPECT_EQ(app->endState, 2);
+    if (!before.empty()) {
+      EXPECT_EQ(ReadFile("ANNE.sco"), before);
+    }
+    for (const char* name : {"ANNE.sco", "elsewhere", ".ANNE.sco.lck"}) fs::remove(name);
+    app->Destroy(false);
+    app.reset();
+  }
 }
 
 TEST_F(ExerciseShellTest, ScoreCountsTheRunInProgress) {

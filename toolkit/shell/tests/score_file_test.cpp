@@ -2,11 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <random>
+#include <thread>
 #include <string>
 #include <vector>
 
+#include "platform/dos/fault.h"
+#include "platform/dos/update_file.h"
 #include "platform/text/cp437.h"
+#include "tests/support/temp_dir.h"
 #include "toolkit/help/tests/scripted_test.h"
 #include "toolkit/system/memory.h"
 
@@ -214,22 +229,6 @@ TEST_F(ScoreFileTest, AReadOnlyFileIsNeitherWrittenNorReplaced) {
   EXPECT_EQ(ReadPupilHeader("RO", h), ScoreFileResult::Ok);
 }
 
-TEST_F(ScoreFileTest, AWriteThatFailsLeavesTheFileAsItWas) {
-  Bytes content = HeaderBytes("N", "P", "C") + RecordBytes("x", "P", 1, 10);
-  WriteBytes("FULL.sco", content);
-  // The new content is written beside the file; there, the disk is full.
-  fs::create_symlink("/dev/full", ".FULL.sco.new");
-  ScoreRecord r = Key("y", "P");
-  r.best = 50;
-  EXPECT_EQ(SaveScoreRecord("FULL", r), ScoreFileResult::WriteFailed);
-  EXPECT_EQ(ReadBytes("FULL.sco"), content);
-  EXPECT_EQ(Names(), std::vector<std::string>{"FULL.sco"});  // the side file is gone
-  fs::create_symlink("/dev/full", ".FULL.sco.new");
-  EXPECT_FALSE(CreateScoreFile("FULL", Pupil("A", "B", "C")));
-  EXPECT_EQ(ReadBytes("FULL.sco"), content);
-  EXPECT_EQ(Names(), std::vector<std::string>{"FULL.sco"});
-}
-
 TEST_F(ScoreFileTest, CreateReplacesAnExistingFileAndRefusesBadNames) {
   WriteBytes("anne.sco", HeaderBytes("Old", "Old", "Old") + RecordBytes("x", "P", 4, 80));
   ASSERT_TRUE(CreateScoreFile("ANNE", Pupil("New", "New", "New")));
@@ -317,6 +316,312 @@ TEST_F(ScoreFileTest, NoScoreFileGivesAnEmptyList) {
   EXPECT_EQ(codes->Count(), 0);
   delete codes;
   EXPECT_EQ(BytesInUse(), before);
+}
+
+
+// ---- Saves shared by several runs, and what may go wrong under them ----
+
+// A fresh directory of its own (unique: other runs of these tests may go on beside), as
+// the current directory.
+class SharedScoreFileTest : public ::testing::Test {
+ protected:
+  SharedScoreFileTest() : in_(dir_.path()) {}
+  ~SharedScoreFileTest() override {
+    dos::fault::Disarm();
+    dos::SetLockBounds(15000, 10000);
+  }
+  static void WriteBytes(const std::string& name, const Bytes& bytes) {
+    std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                std::streamsize(bytes.size()));
+  }
+  static Bytes ReadBytes(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    std::string s((std::istreambuf_iterator<char>(in)), {});
+    return Bytes(s.begin(), s.end());
+  }
+  static std::vector<std::string> Names(const std::string& dir = ".") {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  static ScoreRecord Stored(std::string_view code, std::string_view exercise,
+                            std::string_view program) {
+    ScoreRecord r = Key(exercise, program);
+    PupilHeader h;
+    FindScoreRecord(code, r, h);
+    return r;
+  }
+  // The finished run of one exercise with that score.
+  static ScoreFileResult Finish(std::string_view code, std::string_view exercise,
+                                std::string_view program, int16_t score) {
+    ScoreRecord current = Key(exercise, program);
+    current.best = score;
+    PupilHeader pupil;
+    return UpdateScoreRecord(code, current, pupil);
+  }
+  static std::string HostName() {
+    char host[256] = {};
+    gethostname(host, sizeof host - 1);
+    return host;
+  }
+
+  test_support::TempDir dir_;
+  test_support::InDirectory in_;
+};
+
+// A pupil's file of 1 000 records, the 500th being the one the tests update.
+Bytes LargeFile() {
+  Bytes b = HeaderBytes("Grand", "Fichier", "CM2");
+  for (int i = 0; i < 1000; ++i) {
+    std::string name = "e" + std::to_string(1000 + i).substr(1);
+    b = b + RecordBytes(name, "TRIALIEN", uint16_t(i), uint16_t(i % 101));
+  }
+  return b;
+}
+constexpr size_t kUpdatedAt = kPupilHeaderSize + kScoreRecordSize * 500;
+
+// A system call of the save fails (a disk error, a full share): the history is never lost,
+// nothing is left half-written, and the caller always learns that the result is not saved.
+TEST_F(SharedScoreFileTest, AFaultAtAnyCallOfASaveLosesNothingAndIsReported) {
+  const Bytes old = HeaderBytes("N", "P", "C") + RecordBytes("tables", "TRIALIEN", 3, 80) +
+                    RecordBytes("", "FRACTION", 2, 40);
+  WriteBytes("ANNE.sco", old);
+  dos::fault::Arm(0, 0);
+  ASSERT_EQ(Finish("ANNE", "tables", "TRIALIEN", 50), ScoreFileResult::Ok);
+  const int calls = dos::fault::CallsCounted();
+  const Bytes saved = ReadBytes("ANNE.sco");
+  ASSERT_EQ(saved, HeaderBytes("N", "P", "C") + RecordBytes("tables", "TRIALIEN", 4, 80) +
+                       RecordBytes("", "FRACTION", 2, 40));
+  ASSERT_GT(calls, 15);  // lock, read, temporary file, sync, rename, folder, release
+  int injected = 0, reported = 0, lost = 0;
+  for (int err : {EIO, ENOSPC}) {
+    for (int call = 1; call <= calls; ++call) {
+      SCOPED_TRACE("call " + std::to_string(call) + (err == EIO ? " EIO" : " ENOSPC"));
+      WriteBytes("ANNE.sco", old);
+      dos::fault::Arm(call, err);
+      ScoreFileResult r = Finish("ANNE", "tables", "TRIALIEN", 50);
+      dos::fault::Disarm();
+      ++injected;
+      Bytes now = ReadBytes("ANNE.sco");
+      if (now != old && now != saved) ++lost;
+      if (r == ScoreFileResult::Ok) {
+        EXPECT_EQ(now, saved) << "saved, says the save";
+      } else {
+        ++reported;
+        // Only a failed sync of the folder, after the rename, may leave the new content.
+        if (now != old) {
+          EXPECT_EQ(r, ScoreFileResult::WriteFailed);
+        }
+      }
+      // A lock whose release failed is left; it is ours, and the next save breaks it.
+      std::error_code ec;
+      fs::remove(".ANNE.sco.lck", ec);
+      EXPECT_EQ(Names(), std::vector<std::string>{"ANNE.sco"});
+    }
+  }
+  EXPECT_EQ(lost, 0);
+  EXPECT_GT(reported, calls);  // most calls matter, for both errors
+  std::printf("faults injected: %d, reported: %d, histories lost: %d\n", injected, reported, lost);
+  // After all that the next save counts, from the history as it was.
+  WriteBytes("ANNE.sco", old);
+  ASSERT_EQ(Finish("ANNE", "tables", "TRIALIEN", 90), ScoreFileResult::Ok);
+  EXPECT_EQ(Stored("ANNE", "tables", "TRIALIEN").attempts, 4);
+  EXPECT_EQ(Stored("ANNE", "tables", "TRIALIEN").best, 90);
+}
+
+// A run killed at any moment of its save (power cut, kill -9): the file is the old one or
+// the new one, byte for byte, and the next run saves as if nothing had happened.
+TEST_F(SharedScoreFileTest, KillsAtRandomMomentsLeaveTheOldFileOrTheNew) {
+  const Bytes start = LargeFile();
+  WriteBytes("BIG.sco", start);
+  // Kills fall anywhere from before the first call to after the last one: the moments
+  // are spread over three times the length of a save on this machine, as it is now.
+  auto begin = std::chrono::steady_clock::now();
+  for (int i = 0; i < 5; ++i) ASSERT_EQ(Finish("BIG", "e500", "TRIALIEN", 1), ScoreFileResult::Ok);
+  auto saveUs = std::chrono::duration_cast<std::chrono::microseconds>(
+                    std::chrono::steady_clock::now() - begin).count() / 5;
+  WriteBytes("BIG.sco", start);
+  std::mt19937 random(12345);
+  const int kKills = 300;
+  int damaged = 0, previous = 500;
+  for (int k = 0; k < kKills; ++k) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (;;) Finish("BIG", "e500", "TRIALIEN", 1);  // saves until killed
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % (3 * saveUs + 500)));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    Bytes now = ReadBytes("BIG.sco");
+    bool whole = now.size() == start.size() &&
+                 std::equal(start.begin(), start.begin() + kUpdatedAt + 18, now.begin()) &&
+                 std::equal(start.begin() + kUpdatedAt + 20, start.end(),
+                            now.begin() + kUpdatedAt + 20);
+    int attempts = whole ? now[kUpdatedAt + 18] | now[kUpdatedAt + 19] << 8 : -1;
+    if (!whole || attempts < previous) {
+      ++damaged;
+      ADD_FAILURE() << "kill " << k << ": the file is neither the old one nor the new one";
+      WriteBytes("BIG.sco", start);
+      previous = 500;
+      continue;
+    }
+    previous = attempts;
+  }
+  EXPECT_EQ(damaged, 0);
+  EXPECT_GT(previous, 500) << "no killed run ever finished a save";
+  std::printf("kills: %d, saves completed: %d (a save takes %lld us), damaged files: %d\n",
+              kKills, previous - 500, static_cast<long long>(saveUs), damaged);
+  // Their locks and temporary files are in the way of nobody.
+  ASSERT_EQ(Finish("BIG", "e500", "TRIALIEN", 1), ScoreFileResult::Ok);
+  EXPECT_EQ(Stored("BIG", "e500", "TRIALIEN").attempts, previous + 1);
+}
+
+// Several runs of this PC finishing together for one pupil: every attempt counts.
+TEST_F(SharedScoreFileTest, RunsSavingTogetherAllCount) {
+  WriteBytes("ANNE.sco", HeaderBytes("N", "P", "C"));
+  const int kWriters = 8, kSaves = 25;
+  std::vector<pid_t> children;
+  for (int w = 0; w < kWriters; ++w) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      int failed = 0;
+      for (int i = 0; i < kSaves; ++i)
+        failed += Finish("ANNE", w % 2 ? "tables" : "", w % 2 ? "TRIALIEN" : "FRACTION",
+                         int16_t(10 * w + i)) != ScoreFileResult::Ok;
+      _exit(failed);
+    }
+    children.push_back(child);
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed";
+  }
+  ScoreRecord t = Stored("ANNE", "tables", "TRIALIEN"), f = Stored("ANNE", "", "FRACTION");
+  EXPECT_EQ(t.attempts, kWriters / 2 * kSaves);
+  EXPECT_EQ(t.best, 10 * 7 + kSaves - 1);
+  EXPECT_EQ(f.attempts, kWriters / 2 * kSaves);
+  EXPECT_EQ(f.best, 10 * 6 + kSaves - 1);
+  EXPECT_EQ(ReadBytes("ANNE.sco").size(), kPupilHeaderSize + 2 * kScoreRecordSize);
+  EXPECT_EQ(Names(), std::vector<std::string>{"ANNE.sco"});
+}
+
+// Links planted at the names a save uses point outside the folder: nothing outside
+// changes, and a score file that is itself a link is not written.
+TEST_F(SharedScoreFileTest, LinksPlantedAtTheSavesNamesNeverLeadOutside) {
+  test_support::TempDir outside;
+  const std::string victim = outside.Write("victim", "precious");
+  const Bytes file = HeaderBytes("N", "P", "C") + RecordBytes("tables", "TRIALIEN", 3, 80);
+  dos::SetLockBounds(3000, 200);
+  struct Case {
+    const char* what;
+    std::string name, target;
+    ScoreFileResult result;
+  } cases[] = {
+      {"the lock", ".ANNE.sco.lck", victim, ScoreFileResult::Ok},
+      {"the lock, to nothing yet", ".ANNE.sco.lck", outside / "made", ScoreFileResult::Ok},
+      {"the old fixed temporary name", ".ANNE.sco.new", victim, ScoreFileResult::Ok},
+      {"a temporary name", ".ANNE.sco.0123456789abcdef.tmp", victim, ScoreFileResult::Ok},
+      {"a broken lock's name", ".ANNE.sco.lck.0123456789abcdef.broken", victim,
+       ScoreFileResult::Ok},
+      {"the score file itself", "ANNE.sco", outside.Write("ANNE.sco", std::string(53, 'x')),
+       ScoreFileResult::Unavailable},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes("ANNE.sco", file);
+    if (c.name == "ANNE.sco") fs::remove("ANNE.sco");
+    fs::create_symlink(c.target, c.name);
+    // A link older than the stale bound, as one left waiting.
+    timespec old[2] = {{1, 0}, {1, 0}};
+    utimensat(AT_FDCWD, c.name.c_str(), old, AT_SYMLINK_NOFOLLOW);
+    EXPECT_EQ(Finish("ANNE", "tables", "TRIALIEN", 90), c.result);
+    EXPECT_EQ(outside.Read("victim"), "precious");
+    EXPECT_FALSE(fs::exists(outside / "made"));
+    EXPECT_EQ(outside.Read("ANNE.sco"), std::string(53, 'x'));
+    if (c.result == ScoreFileResult::Ok) {
+      EXPECT_FALSE(fs::is_symlink("ANNE.sco"));
+      EXPECT_EQ(Stored("ANNE", "tables", "TRIALIEN").attempts, 4);
+    } else {
+      EXPECT_TRUE(fs::is_symlink("ANNE.sco"));
+    }
+    std::error_code ec;
+    for (const auto& name : Names()) fs::remove(name, ec);
+  }
+}
+
+// Locks left behind: by a run of this PC that has ended (broken at once), by a PC that
+// stopped (broken once unchanged for the stale bound), and one still held (waited for,
+// then the save is refused and the file left as it was).
+TEST_F(SharedScoreFileTest, LocksLeftBehindAreBrokenAndALiveOneIsWaitedFor) {
+  using Clock = std::chrono::steady_clock;
+  const Bytes file = HeaderBytes("N", "P", "C") + RecordBytes("tables", "TRIALIEN", 3, 80);
+  pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  waitpid(ended, nullptr, 0);
+  struct Case {
+    const char* what;
+    std::string lock;
+    int waitMs, staleMs;
+    ScoreFileResult result;
+    double atLeast, atMost;  // seconds the save took
+  } cases[] = {
+      {"ended run of this PC", HostName() + " " + std::to_string(ended) + " 0 t\n", 15000,
+       10000, ScoreFileResult::Ok, 0, 2},
+      {"another PC", "autre-poste 123 0 t\n", 15000, 300, ScoreFileResult::Ok, 0.3, 5},
+      {"empty, its writer stopped", "", 15000, 300, ScoreFileResult::Ok, 0.3, 5},
+      {"held by a live run", HostName() + " " + std::to_string(getppid()) + " 0 t\n", 400,
+       10000, ScoreFileResult::Busy, 0.4, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes("ANNE.sco", file);
+    std::ofstream(".ANNE.sco.lck") << c.lock;
+    dos::SetLockBounds(c.waitMs, c.staleMs);
+    auto begin = Clock::now();
+    EXPECT_EQ(Finish("ANNE", "tables", "TRIALIEN", 90), c.result);
+    double took = std::chrono::duration<double>(Clock::now() - begin).count();
+    EXPECT_GE(took, c.atLeast);
+    EXPECT_LE(took, c.atMost);
+    if (c.result == ScoreFileResult::Ok) {
+      EXPECT_EQ(Stored("ANNE", "tables", "TRIALIEN").attempts, 4);
+      EXPECT_EQ(Names(), std::vector<std::string>{"ANNE.sco"});
+    } else {
+      EXPECT_EQ(ReadBytes("ANNE.sco"), file);
+      EXPECT_EQ(Names(), (std::vector<std::string>{".ANNE.sco.lck", "ANNE.sco"}));
+    }
+    fs::remove(".ANNE.sco.lck");
+  }
+}
+
+// Temporary files of a crashed save: harmless, and removed by a later save once stale.
+TEST_F(SharedScoreFileTest, TemporaryFilesOfACrashAreRemovedWhenStale) {
+  WriteBytes("ANNE.sco", HeaderBytes("N", "P", "C"));
+  WriteBytes(".ANNE.sco.00000000000000aa.tmp", Bytes(10, 1));  // stale
+  WriteBytes(".ANNE.sco.00000000000000bb.tmp", Bytes(10, 2));  // recent: perhaps in use
+  WriteBytes(".BOB.sco.00000000000000cc.tmp", Bytes(10, 3));   // another pupil's
+  timespec old[2] = {{1, 0}, {1, 0}};
+  utimensat(AT_FDCWD, ".ANNE.sco.00000000000000aa.tmp", old, 0);
+  utimensat(AT_FDCWD, ".BOB.sco.00000000000000cc.tmp", old, 0);
+  ASSERT_EQ(Finish("ANNE", "tables", "TRIALIEN", 90), ScoreFileResult::Ok);
+  EXPECT_EQ(Names(), (std::vector<std::string>{".ANNE.sco.00000000000000bb.tmp",
+                                               ".BOB.sco.00000000000000cc.tmp", "ANNE.sco"}));
+}
+
+// A pupil registered on another PC while this one was typing the same code keeps the
+// file and its results.
+TEST_F(SharedScoreFileTest, RegistrationKeepsAFileMadeMeanwhile) {
+  const Bytes theirs = HeaderBytes("Autre", "Poste", "CM1") + RecordBytes("x", "P", 2, 70);
+  WriteBytes("ANNE.sco", theirs);
+  EXPECT_TRUE(CreateScoreFile("ANNE", Pupil("Moi", "Ici", "CE2"), false));
+  EXPECT_EQ(ReadBytes("ANNE.sco"), theirs);
+  EXPECT_TRUE(CreateScoreFile("NEW", Pupil("Moi", "Ici", "CE2"), false));
+  EXPECT_EQ(ReadBytes("NEW.sco"), HeaderBytes("Moi", "Ici", "CE2"));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"ANNE.sco", "NEW.sco"}));
 }
 
 }  // namespace

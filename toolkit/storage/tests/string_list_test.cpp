@@ -100,6 +100,10 @@ TEST(StringListTest, FileFailures) {
   EXPECT_EQ(unreadable.Count(), 0);
   EXPECT_EQ(unreadable.ErrorText().view(), "Erreur en lecture du fichier."_cp);
 
+  StringList endless("/dev/zero");
+  EXPECT_EQ(endless.status, StringList::kTooLarge);
+  EXPECT_EQ(endless.Count(), 0);
+
   struct Case {
     uint16_t status;
     std::string_view text;
@@ -108,7 +112,8 @@ TEST(StringListTest, FileFailures) {
                {2, "Trop d'éléments dans le tableau."_cp},
                {5, "Erreur en écriture du fichier."_cp},
                {6, "Erreur à la fermeture du fichier."_cp},
-               {7, ""}};
+               {7, "Fichier trop grand (plus de 1 Mo)."},
+               {8, ""}};
   for (const auto& t : texts) EXPECT_EQ(StringListErrorText(t.status).view(), t.text) << t.status;
 }
 

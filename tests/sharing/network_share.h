@@ -1,0 +1,40 @@
+// One folder seen by two "PCs": an sshd of our own on 127.0.0.1 (a free port, a throw-away
+// host key and user key, this user only) and two sshfs mounts of the folder, each its own
+// SFTP connection, as two PCs of a class mount the class's share. Everything started here
+// is stopped by its process id at the end.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+namespace sharing {
+
+class NetworkShare {
+ public:
+  // `folder`: the real folder; `work`: where keys, configuration and mount points go.
+  NetworkShare(const std::string& folder, const std::string& work);
+  ~NetworkShare();
+  NetworkShare(const NetworkShare&) = delete;
+  NetworkShare& operator=(const NetworkShare&) = delete;
+
+  // Empty when both mounts are up; otherwise why not. `missing` tells that something this
+  // machine lacks (FUSE, a package) is the reason, rather than a fault.
+  const std::string& problem() const { return problem_; }
+  bool missing() const { return missing_; }
+
+  const std::string& mountA() const { return mountA_; }
+  const std::string& mountB() const { return mountB_; }
+
+ private:
+  void Start();
+  bool Mount(const std::string& at, pid_t& pid);
+  void Unmount(const std::string& at, pid_t& pid);
+
+  std::string folder_, work_, mountA_, mountB_, problem_;
+  bool missing_ = false;
+  int port_ = 0;
+  pid_t sshd_ = -1, sshfsA_ = -1, sshfsB_ = -1;
+};
+
+}  // namespace sharing

@@ -1,0 +1,208 @@
+// A class's score files shared by runs finishing at the same moment, on one PC and on two
+// PCs mounting the class folder over a network file system; and a save that meets a
+// failing disk. Real runs of both programs, headless, for one pupil.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/sharing/network_share.h"
+#include "tests/sharing/runs.h"
+#include "tests/support/e2e.h"
+#include "toolkit/shell/tests/program_e2e.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using shell_e2e::PupilFile;
+
+// One run of each program for pupil ANNE: trialien fails 19 checks on "tables" (5 %),
+// fraction answers the one exercise of a series right (100 %); each closes its result.
+std::string TrialienScript() {
+  std::string s;
+  for (int i = 0; i < 19; ++i) s += "key Enter\nwait 5\nkey Enter\nwait 5\n";
+  return s + "key Enter\nwait 5\nkey Enter\n";
+}
+const std::string kFractionScript = "type 1\nkey Tab\ntype 2\nkey Enter\nwait 5\nkey Enter\n";
+
+// The 22 bytes of a record.
+std::string Record(const std::string& exercise, const std::string& program, int attempts,
+                   int best) {
+  std::string b(22, '\0');
+  b[0] = char(exercise.size());
+  b.replace(1, exercise.size(), exercise);
+  b[9] = char(program.size());
+  b.replace(10, program.size(), program);
+  b[18] = char(attempts & 0xFF), b[19] = char(attempts >> 8);
+  b[20] = char(best & 0xFF), b[21] = char(best >> 8);
+  return b;
+}
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct Counts {
+  int trialien = 0, fraction = 0;
+};
+
+// The class folder with ANNE registered, and the series of one exercise (outside it).
+class SharedFolder {
+ public:
+  SharedFolder() {
+    fs::create_directories(folder());
+    std::ofstream(folder() / "ANNE.sco", std::ios::binary) << PupilFile("Dupont", "Jean", "CE1");
+    files_.Write("one.dat", "F=f01.pcx\r\nQ=?\r\nN=1\r\nD=2\r\n");
+    series_ = fs::relative(fs::absolute(files_ / "one.dat"), fs::canonical(SUITE_BIN_DIR)).string();
+  }
+  fs::path folder() const { return top_ / "classe"; }
+  fs::path work() const { return top_.path(); }
+
+  // Runs `programs` ('t' trialien, 'f' fraction) at once, each in the folder given for it,
+  // and checks that all ended normally (no message was left unanswered) and that the file
+  // counts every run. Answers false when a record was lost.
+  bool Burst(const std::string& programs, const std::vector<fs::path>& dirs, Counts& counts,
+             int& lost) {
+    std::vector<sharing::HeldRun> runs;
+    for (size_t i = 0; i < programs.size(); ++i) {
+      bool t = programs[i] == 't';
+      std::string err = (top_ / ("err" + std::to_string(i))).string();
+      // A message after the result (the result not saved) is caught in a dump of its own.
+      std::string shown = (top_ / ("shown" + std::to_string(i) + ".json")).string();
+      fs::remove(shown);
+      std::string script = (t ? TrialienScript() : kFractionScript) + "wait 5\ndump " + shown +
+                           "\nkey Enter\n";
+      runs.push_back(sharing::StartHeld(
+          t ? "trialien" : "fraction",
+          {"--seed=" + std::to_string(++seed_), t ? "tables" : series_, "ANNE"},
+          dirs[i % dirs.size()].string(), script, err));
+      EXPECT_GT(runs.back().pid, 0);
+      (t ? counts.trialien : counts.fraction)++;
+    }
+    std::vector<std::string> errors;
+    std::vector<int> codes = sharing::ReleaseAndWait(runs, errors);
+    for (size_t i = 0; i < codes.size(); ++i) {
+      e2e::Dump shown;
+      bool told = e2e::ReadDump(top_ / ("shown" + std::to_string(i) + ".json"), shown) &&
+                  shown.Find("InfoBox");
+      EXPECT_FALSE(told) << programs[i] << " in " << dirs[i % dirs.size()] << ": "
+                         << shown.Find("InfoBox")->message;
+      EXPECT_EQ(codes[i], 0) << programs[i] << " in " << dirs[i % dirs.size()] << ": " << errors[i];
+    }
+    std::string bytes = ReadFile(folder() / "ANNE.sco");
+    std::string expected = PupilFile("Dupont", "Jean", "CE1");
+    // The first run of each program to save puts its record first.
+    std::string t = Record("tables", "TRIALIEN", counts.trialien, 5);
+    std::string f = Record("", "FRACTION", counts.fraction, 100);
+    bool good = bytes == expected + t + f || bytes == expected + f + t ||
+                (counts.fraction == 0 && bytes == expected + t) ||
+                (counts.trialien == 0 && bytes == expected + f);
+    if (!good) {
+      // Each record lost is counted once: the counts go on from what the file holds.
+      Counts stored;
+      for (size_t at = 53; at + 22 <= bytes.size(); at += 22) {
+        int attempts = uint8_t(bytes[at + 18]) | uint8_t(bytes[at + 19]) << 8;
+        (bytes.compare(at + 10, 8, "FRACTION") == 0 ? stored.fraction : stored.trialien) += attempts;
+      }
+      lost += counts.trialien + counts.fraction - stored.trialien - stored.fraction;
+      counts = stored;
+      ADD_FAILURE() << "the file after the runs is not what they all saved";
+    }
+    // Nothing but the score file is left in the folder (FUSE's own ".fuse_hidden" files,
+    // for files replaced while the mount still had them open, are not ours).
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder()))
+      if (e.path().filename().string().rfind(".fuse_hidden", 0) != 0)
+        names.push_back(e.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{"ANNE.sco"});
+    return good;
+  }
+
+ private:
+  e2e::TempDir files_;
+  e2e::TempDir top_;
+  std::string series_;
+  int seed_ = 0;
+};
+
+// Pairs, then bursts of eight, of both programs finishing together for one pupil. Runs go
+// to the PCs in turn: each pair of one program spans both, and each PC has two runs of each
+// program in a burst.
+void SharedRuns(SharedFolder& share, const std::vector<fs::path>& pcs, const char* where) {
+  Counts counts;
+  int lost = 0, pairs = 0, bursts = 0;
+  for (int i = 0; i < 12; ++i, ++pairs) {
+    const char* pair[] = {"tf", "tt", "ff"};
+    EXPECT_TRUE(share.Burst(pair[i % 3], pcs, counts, lost)) << "pair " << i;
+  }
+  for (int i = 0; i < 6; ++i, ++bursts)
+    EXPECT_TRUE(share.Burst("ttffttff", pcs, counts, lost)) << "burst " << i;
+  EXPECT_EQ(lost, 0);
+  std::printf("%s: pairs %d, bursts of 8: %d, runs %d, records lost %d\n", where, pairs, bursts,
+              counts.trialien + counts.fraction, lost);
+}
+
+TEST(SharedScoreFiles, RunsOfBothProgramsFinishingTogetherAllCount) {
+  SharedFolder share;
+  SharedRuns(share, {share.folder()}, "one PC");
+}
+
+// Two PCs: the same folder through two network mounts, four runs on each at a time.
+TEST(SharedScoreFiles, TwoPCsOnANetworkShareAllCount) {
+  SharedFolder share;
+  sharing::NetworkShare net(share.folder().string(), share.work().string());
+  if (net.missing()) GTEST_SKIP() << "no network file system to test with: " << net.problem();
+  ASSERT_EQ(net.problem(), "");
+  // Each mount is an SFTP connection of its own: what one writes the other reads back
+  // only through the server, as between two PCs.
+  SharedRuns(share, {net.mountA(), net.mountB()}, "two PCs over sshfs");
+}
+
+// A failing disk under a real save (EIO, ENOSPC at each of its system calls): the history
+// stays whole, and whenever the result did not reach the file the pupil is told.
+TEST(SharedScoreFiles, AFaultInARealSaveIsAlwaysTold) {
+  e2e::TempDir files;
+  files.Write("one.dat", "F=f01.pcx\r\nQ=?\r\nN=1\r\nD=2\r\n");
+  std::string series =
+      fs::relative(fs::absolute(files / "one.dat"), fs::canonical(SUITE_BIN_DIR)).string();
+  const std::string old = PupilFile("Dupont", "Jean", "CE1") +
+                          Record("tables", "TRIALIEN", 7, 60) + Record("", "FRACTION", 3, 80);
+  const std::string saved = PupilFile("Dupont", "Jean", "CE1") +
+                            Record("tables", "TRIALIEN", 7, 60) + Record("", "FRACTION", 4, 100);
+  const std::string script = kFractionScript.substr(0, kFractionScript.rfind("key Enter")) +
+                             "dump result.json\nkey Enter\nwait 5\ndump after.json\nkey Enter\n";
+  int injected = 0, told = 0, lost = 0, silent = 0;
+  for (const char* err : {"EIO", "ENOSPC"}) {
+    for (int call = 1; call <= 40; ++call) {
+      SCOPED_TRACE(std::string(err) + " at call " + std::to_string(call));
+      e2e::TempDir dir;
+      dir.Write("ANNE.sco", old);
+      dir.Write(".script", script);
+      e2e::RunResult r = e2e::Run(e2e::ProgramPath("fraction"),
+                                  {"--script=.script", "--seed=1", series, "ANNE"}, dir.path(),
+                                  {"SUITE_FAULT=" + std::to_string(call) + ":" + err});
+      (void)r;
+      ++injected;
+      std::string now = dir.Read("ANNE.sco");
+      e2e::Dump after;
+      bool warned = false;
+      if (e2e::ReadDump(dir / "after.json", after) && after.Find("InfoBox"))
+        warned = after.Find("InfoBox")->message.rfind("Attention : ton résultat n'a pas été "
+                                                      "enregistré !", 0) == 0;
+      told += warned;
+      if (now != old && now != saved) ++lost;
+      if (now != saved && !warned) ++silent;
+    }
+  }
+  EXPECT_EQ(lost, 0);
+  EXPECT_EQ(silent, 0) << "a result not saved and nothing said";
+  EXPECT_GT(told, 20);
+  std::printf("faults injected in real saves: %d, told: %d, histories lost: %d\n", injected, told,
+              lost);
+}
+
+}  // namespace
