@@ -17,8 +17,9 @@ echo "Paquet : $deb"
 root="$(mktemp -d)"
 trap 'rm -rf "$root"' EXIT
 
-# Errors fail; warnings, if any, are shown.
-lintian --fail-on error "$deb"
+# Errors and warnings fail (a warning kept is overridden, with why, in
+# packaging/lintian-overrides); the pedantic and informational tags are shown.
+lintian --pedantic --display-info --fail-on error,warning "$deb"
 
 size="$(dpkg-deb -f "$deb" Installed-Size)"
 echo "Taille installée : ${size} Kio"
@@ -29,7 +30,7 @@ fi
 
 dpkg-deb -x "$deb" "$root"
 desktop-file-validate "$root"/usr/share/applications/*.desktop
-appstreamcli validate --no-net --no-color "$root"/usr/share/metainfo/*.metainfo.xml
+appstreamcli validate --no-net --pedantic --no-color "$root"/usr/share/metainfo/*.metainfo.xml
 
 SUITE_PACKAGE_ROOT="$root" SUITE_CAPTURE_DIR="$top/build/captures" \
   "$tests"
