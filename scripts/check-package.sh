@@ -4,15 +4,13 @@
 # temporary root, started by its menu entry's command for a pupil with a fresh home
 # (installed_package_tests, made by the test build). The screenshots that the metadata
 # names are left in build/captures.
-#   scripts/check-package.sh      (after scripts/test.sh)
+#   scripts/check-package.sh      (after scripts/test.sh, whose build it uses; else it
+#                                  makes that build)
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 tests="$top/build/packaging/installed_package_tests"
+"$top/scripts/build.sh" test >&2
 deb="$("$top/scripts/package.sh")"
-if [ ! -x "$tests" ]; then
-  echo "$tests manque : lancez d'abord scripts/test.sh" >&2
-  exit 1
-fi
 echo "Paquet : $deb"
 root="$(mktemp -d)"
 trap 'rm -rf "$root"' EXIT
