@@ -6,6 +6,13 @@ add_compile_definitions(SUITE_PACKAGE="${SUITE_PACKAGE}")
 # as ../share/NAME (see DataDir).
 include(GNUInstallDirs)
 set(SUITE_DATA_INSTALL_DIR ${CMAKE_INSTALL_DATADIR}/${SUITE_PACKAGE})
+# Built as Debian builds its packages (dpkg-buildflags with hardening=+all): stack
+# protector, checked libc calls, relocations bound and read-only before main.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(-fstack-protector-strong)
+  add_compile_definitions($<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
+  add_link_options(LINKER:-z,relro LINKER:-z,now)
+endif()
 
 # suite_test(NAME SOURCES... LIBS libs...): one GoogleTest binary, run by CTest from the
 # build's bin folder so that tests find the programs and their data files.

@@ -8,5 +8,8 @@ gen=()
 command -v ninja >/dev/null && gen=(-G Ninja)
 if [ ! -f "$top/build/CMakeCache.txt" ]; then
   cmake -S "$top" -B "$top/build" "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+elif [ "${1:-}" = test ] && grep -q '^SUITE_TESTS:BOOL=OFF' "$top/build/CMakeCache.txt"; then
+  # A build made by scripts/package.sh has no tests: they are added to it.
+  cmake -S "$top" -B "$top/build" -DSUITE_TESTS=ON >/dev/null
 fi
 cmake --build "$top/build" -j "$(nproc)"

@@ -4,21 +4,20 @@
 # temporary root, started by its menu entry's command for a pupil with a fresh home
 # (installed_package_tests, made by the test build). The screenshots that the metadata
 # names are left in build/captures.
-#   scripts/check-package.sh      (after scripts/test.sh)
+#   scripts/check-package.sh      (after scripts/test.sh, whose build it uses; else it
+#                                  makes that build)
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 tests="$top/build/packaging/installed_package_tests"
+"$top/scripts/build.sh" test >&2
 deb="$("$top/scripts/package.sh")"
-if [ ! -x "$tests" ]; then
-  echo "$tests manque : lancez d'abord scripts/test.sh" >&2
-  exit 1
-fi
 echo "Paquet : $deb"
 root="$(mktemp -d)"
 trap 'rm -rf "$root"' EXIT
 
-# Errors fail; warnings, if any, are shown.
-lintian --fail-on error "$deb"
+# Errors and warnings fail (a warning kept is overridden, with why, in
+# packaging/lintian-overrides); the pedantic and informational tags are shown.
+lintian --pedantic --display-info --fail-on error,warning "$deb"
 
 size="$(dpkg-deb -f "$deb" Installed-Size)"
 echo "Taille installée : ${size} Kio"
@@ -29,7 +28,7 @@ fi
 
 dpkg-deb -x "$deb" "$root"
 desktop-file-validate "$root"/usr/share/applications/*.desktop
-appstreamcli validate --no-net --no-color "$root"/usr/share/metainfo/*.metainfo.xml
+appstreamcli validate --no-net --pedantic --no-color "$root"/usr/share/metainfo/*.metainfo.xml
 
 SUITE_PACKAGE_ROOT="$root" SUITE_CAPTURE_DIR="$top/build/captures" \
   "$tests"

@@ -1,6 +1,7 @@
 // The package as installed: run by scripts/check-package.sh on the package unpacked into
 // SUITE_PACKAGE_ROOT, each program started as its menu entry starts it, for a pupil with a
-// fresh home. Screenshots go to SUITE_CAPTURE_DIR when it is set.
+// fresh home, then the teacher's tools on what they left. Screenshots go to
+// SUITE_CAPTURE_DIR when it is set.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -149,6 +150,25 @@ TEST_F(InstalledPackage, FractionFindsItsSeriesAndKeepsScoresInTheClassFolder) {
   std::string bytes((std::istreambuf_iterator<char>(score)), {});
   EXPECT_EQ(bytes, shell_e2e::PupilFile("Martin", "Paul", "CE2"));
   EXPECT_TRUE(menu.LeftInStart().empty());
+
+  // The teacher's tools from the same package: the report of that class folder, the
+  // installed files checked clean, and a preview drawn by the trialien installed beside them.
+  fs::path bin = Root() / "usr/bin", data = Root() / "usr/share/" SUITE_PACKAGE;
+  e2e::RunResult report = e2e::Run(bin / "bilan", {(menu.home() / "Classe").string()},
+                                   menu.start(), {"HOME=" + menu.home().string()});
+  EXPECT_EQ(report.exitCode, 0) << report.err;
+  EXPECT_NE(report.out.find("PAUL  MARTIN Paul  CE2"), std::string::npos) << report.out;
+  std::vector<std::string> files{"--apercu", (menu.home() / "apercu").string()};
+  for (const auto& e : fs::directory_iterator(data)) {
+    std::string ext = e.path().extension().string();
+    if (ext == ".fac" || ext == ".DAT") files.push_back(e.path().string());
+  }
+  e2e::RunResult checked = e2e::Run(bin / "verifie", files, menu.start(),
+                                    {"HOME=" + menu.home().string()});
+  EXPECT_EQ(checked.exitCode, 0) << checked.out << checked.err;
+  EXPECT_EQ(checked.out, "");
+  EXPECT_TRUE(fs::exists(menu.home() / "apercu/tables.png"));
+  EXPECT_TRUE(fs::exists(menu.home() / "apercu/FRACTION-01.png"));
 }
 
 }  // namespace

@@ -111,10 +111,15 @@ bool EnterClassFolder(std::string_view programName, const std::string& settingsP
   std::string warnings;
   ClassFolder folder = ChooseClassFolder(std::getenv(kEnvName), settingsPath, Home(), warnings);
   std::string name(programName);
-  if (!warnings.empty()) std::fprintf(stderr, "%s : %s", name.c_str(), warnings.c_str());
+  for (size_t at = 0, end; (end = warnings.find('\n', at)) != std::string::npos; at = end + 1) {
+    std::fprintf(stderr, "%s : %.*s\n", name.c_str(), int(end - at), warnings.data() + at);
+  }
   std::string why = folder.error;
   if (why.empty() && folder.create && mkdir(folder.path.c_str(), 0777) != 0 && errno != EEXIST) {
-    why = "impossible de le créer, " + Reason(errno);
+    // Only the folder itself is made, never the home that should hold it.
+    why = "impossible de le créer, " + (errno == ENOENT || errno == ENOTDIR
+                                            ? std::string("le dossier personnel est introuvable")
+                                            : Reason(errno));
   }
   if (why.empty() && chdir(folder.path.c_str()) != 0) why = Reason(errno);
   // Score files that cannot be written would be lost at the end of the first exercise.

@@ -104,9 +104,15 @@ TEST(ClassFolderTest, EntersTheFolderAndMakesTheDefaultOneOnFirstUse) {
   ASSERT_TRUE(EnterClassFolder("trialien", tmp / "none.conf"));  // made once, then reused
   EXPECT_EQ(std::filesystem::current_path(), tmp / "Classe");
 
+  // Each ignored line of the setting is its own line naming the program.
   tmp.MakeDir("partage/cm1");
-  tmp.Write("classe.conf", "dossier=~/partage/cm1\n");
+  tmp.Write("classe.conf", "classe=CM1\ndossier=~/partage/cm1\n[salle]\n");
+  testing::internal::CaptureStderr();
   ASSERT_TRUE(EnterClassFolder("trialien", tmp / "classe.conf"));
+  const std::string ignored = " ignorée (seule « dossier=CHEMIN » est reconnue)\n";
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "trialien : " + (tmp / "classe.conf") + ", ligne 1" + ignored +
+                "trialien : " + (tmp / "classe.conf") + ", ligne 3" + ignored);
   EXPECT_EQ(std::filesystem::current_path(), tmp / "partage/cm1");
 }
 
@@ -118,8 +124,9 @@ TEST(ClassFolderTest, AFolderThatCannotBeUsedIsSaidAndNothingIsMade) {
   struct Case {
     std::string home, variable, settings, said;
   } cases[] = {
-      // The default folder cannot be made: HOME is a file.
-      {tmp / "fichier", "", "none.conf", "impossible de le créer"},
+      // The default folder cannot be made: HOME is a file, or is missing.
+      {tmp / "fichier", "", "none.conf", "créer, le dossier personnel est introuvable"},
+      {tmp / "sans-maison", "", "none.conf", "créer, le dossier personnel est introuvable"},
       // A named folder is never made: an unmounted share must not be replaced by a local one.
       {tmp.path(), tmp / "absent", "none.conf", "le dossier n'existe pas"},
       {tmp.path(), tmp / "fichier", "none.conf", "ce n'est pas un dossier"},
@@ -137,6 +144,7 @@ TEST(ClassFolderTest, AFolderThatCannotBeUsedIsSaidAndNothingIsMade) {
     EXPECT_EQ(std::filesystem::current_path(), tmp.path());
   }
   EXPECT_FALSE(std::filesystem::exists(tmp / "absent"));
+  EXPECT_FALSE(std::filesystem::exists(tmp / "sans-maison"));
   if (geteuid() != 0) {  // the super-user writes anywhere
     tmp.MakeDir("lecture");
     chmod((tmp / "lecture").c_str(), 0555);
