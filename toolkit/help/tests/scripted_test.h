@@ -21,6 +21,7 @@
 #include "platform/video/adapter.h"
 #include "tests/support/screen.h"
 #include "tests/support/step_host.h"
+#include "tests/support/temp_dir.h"
 #include "toolkit/views/application.h"
 
 namespace tk::testing {
@@ -111,23 +112,19 @@ inline void PaintStripes() {
       video::adapter().SetPixel(x, y, uint8_t((x / 5 + y / 3) % 16));
 }
 
-// Every test in a fresh current directory, removed afterwards.
+// Every test in a fresh current directory of its own (several runs of one test binary may
+// share the machine), removed afterwards.
 class InTempDir : public ::testing::Test {
  protected:
   void SetUp() override {
     before_ = fs::current_path();
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() /
-           (std::string("toolkit_test_") + test->test_suite_name() + "_" + test->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    fs::current_path(dir_);
+    dir_.emplace();
+    ASSERT_FALSE(dir_->path().empty()) << "no temporary directory";
+    fs::current_path(dir_->path());
   }
   void TearDown() override {
     fs::current_path(before_);
-    std::error_code ec;
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(dir_, ec);
+    dir_.reset();
   }
 
   static void WriteFile(const std::string& name, std::string_view bytes) {
@@ -147,7 +144,8 @@ class InTempDir : public ::testing::Test {
   }
 
  private:
-  fs::path before_, dir_;
+  fs::path before_;
+  std::optional<test_support::TempDir> dir_;
 };
 
 // The scripted host installed for each test, in a fresh current directory, with an
