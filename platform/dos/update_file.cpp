@@ -237,7 +237,12 @@ UpdateResult Lock::Acquire() {
     std::string content;
     int err = 0;
     if (!ReadSmall(path_, content, err)) {
-      if (err == ENOENT) continue;  // released meanwhile
+      // Released meanwhile; within the wait, since over SFTP a create refused for any
+      // reason looks like a lock in the way.
+      if (err == ENOENT) {
+        if (Clock::now() >= deadline) return UpdateResult::Busy;
+        continue;
+      }
       content = "?";                // a link or something unreadable: judged by its age only
     }
     auto now = Clock::now();
