@@ -60,12 +60,23 @@ std::string Token() {
   return text;
 }
 
+// Who holds a lock: the host name and, where the kernel tells it, the id of its boot. PCs
+// installed from one image often share a name; only a lock of this very boot may be judged
+// by its pid.
 std::string HostName() {
   char name[256] = {};
-  if (gethostname(name, sizeof name - 1) != 0 || !name[0]) return "?";
+  if (gethostname(name, sizeof name - 1) != 0 || !name[0]) std::snprintf(name, sizeof name, "?");
   for (char* p = name; *p; ++p)
-    if (*p == ' ' || *p == '\n') *p = '_';
-  return name;
+    if (*p == ' ' || *p == '\n' || *p == '/') *p = '_';
+  std::string id;
+  if (std::FILE* f = std::fopen("/proc/sys/kernel/random/boot_id", "re")) {
+    char boot[64] = {};
+    if (std::fgets(boot, sizeof boot, f))
+      for (char* p = boot; *p && *p != '\n'; ++p)
+        if (*p != ' ') id += *p;
+    std::fclose(f);
+  }
+  return id.empty() ? name : std::string(name) + "/" + id;
 }
 
 bool Unsyncable(int err) { return err == EINVAL || err == ENOTSUP || err == ENOSYS; }
@@ -226,7 +237,12 @@ UpdateResult Lock::Acquire() {
     std::string content;
     int err = 0;
     if (!ReadSmall(path_, content, err)) {
-      if (err == ENOENT) continue;  // released meanwhile
+      // Released meanwhile; within the wait, since over SFTP a create refused for any
+      // reason looks like a lock in the way.
+      if (err == ENOENT) {
+        if (Clock::now() >= deadline) return UpdateResult::Busy;
+        continue;
+      }
       content = "?";                // a link or something unreadable: judged by its age only
     }
     auto now = Clock::now();
@@ -250,6 +266,7 @@ UpdateResult Lock::Acquire() {
 
 bool Lock::HolderIsDead(const std::string& content) const {
   static const std::string host = HostName();
+  if (host.find('/') == std::string::npos) return false;  // no boot id: judged by age alone
   if (content.compare(0, host.size() + 1, host + " ") != 0) return false;
   long pid = std::strtol(content.c_str() + host.size() + 1, nullptr, 10);
   // Our own pid: updates of a process follow one another, so it is one whose release failed.

@@ -2,10 +2,11 @@
 // PCs using the same folder over a network file system (a class's score files).
 //
 // The update runs under a lock file beside the file (".NAME.lck"), made by an exclusive
-// create, which every network file system carries; it holds "host pid time token". A lock
-// is broken when its holder is known dead (same host, no such process) or when it has not
-// changed for the stale bound, measured on the waiter's own clock (so clocks of other PCs
-// never matter); no honest update holds it for more than a fraction of a second.
+// create, which every network file system carries; it holds "host/boot pid time token". A
+// lock is broken when its holder is known dead (this very boot of this PC, no such process)
+// or when it has not changed for the stale bound, measured on the waiter's own clock (so
+// clocks of other PCs never matter); no honest update holds it for more than a fraction of
+// a second.
 //
 // The new content goes to a temporary file of a unique name in the same folder, created
 // exclusively without following links, synced, renamed over the file, and the folder

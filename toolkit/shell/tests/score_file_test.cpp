@@ -365,6 +365,13 @@ class SharedScoreFileTest : public ::testing::Test {
     gethostname(host, sizeof host - 1);
     return host;
   }
+  // A lock's holder as this boot of this PC writes it.
+  static std::string ThisBoot() {
+    std::ifstream in("/proc/sys/kernel/random/boot_id");
+    std::string id;
+    std::getline(in, id);
+    return HostName() + "/" + id;
+  }
 
   test_support::TempDir dir_;
   test_support::InDirectory in_;
@@ -570,11 +577,17 @@ TEST_F(SharedScoreFileTest, LocksLeftBehindAreBrokenAndALiveOneIsWaitedFor) {
     ScoreFileResult result;
     double atLeast, atMost;  // seconds the save took
   } cases[] = {
-      {"ended run of this PC", HostName() + " " + std::to_string(ended) + " 0 t\n", 15000,
+      {"ended run of this PC", ThisBoot() + " " + std::to_string(ended) + " 0 t\n", 15000,
        10000, ScoreFileResult::Ok, 0, 2},
+      // PCs installed from one image share a name: its pid tells nothing here.
+      {"another PC of the same name", HostName() + " " + std::to_string(ended) + " 0 t\n", 400,
+       10000, ScoreFileResult::Busy, 0.4, 5},
+      {"this PC before it restarted",
+       HostName() + "/00000000-0000-0000-0000-000000000000 " + std::to_string(ended) + " 0 t\n",
+       400, 10000, ScoreFileResult::Busy, 0.4, 5},
       {"another PC", "autre-poste 123 0 t\n", 15000, 300, ScoreFileResult::Ok, 0.3, 5},
       {"empty, its writer stopped", "", 15000, 300, ScoreFileResult::Ok, 0.3, 5},
-      {"held by a live run", HostName() + " " + std::to_string(getppid()) + " 0 t\n", 400,
+      {"held by a live run", ThisBoot() + " " + std::to_string(getppid()) + " 0 t\n", 400,
        10000, ScoreFileResult::Busy, 0.4, 5},
   };
   for (const Case& c : cases) {
