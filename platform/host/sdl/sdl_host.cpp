@@ -357,13 +357,14 @@ void SdlHost::Handle(const SDL_Event& e) {
     }
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          FollowPointer();
+          [[fallthrough]];
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:  // the window's pixels may be gone
+        case SDL_WINDOWEVENT_RESTORED:  // the window's pixels may be gone
           forcePresent_ = true;
           repaintAll_ = true;
-          if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) FollowPointer();
           break;
         case SDL_WINDOWEVENT_LEAVE:
           pointerInside_ = false;

@@ -105,8 +105,8 @@ class SdlHost : public Host {
   std::deque<uint16_t> keyQueue_;
   Unread unread_ = Unread::kNothing;
   uint8_t buttons_ = 0;
-  bool pointerInside_ = false;  // and where on the desktop it last was:
-  int pointerX_ = 0, pointerY_ = 0;
+  bool pointerInside_ = false;     // over the window, at this desktop position:
+  int pointerX_ = 0, pointerY_ = 0;  // the one its last event gave
   bool dropText_ = false;       // the text SDL sends with the last key press is not typed
 
   // Presenting: only on change, at most once a frame period.
