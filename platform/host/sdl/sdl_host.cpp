@@ -184,6 +184,7 @@ bool SdlHost::OpenDisplay() {
   }
   SDL_ShowCursor(SDL_DISABLE);  // the driver's pointer is drawn in the picture
   buttons_ = 0;
+  pointerInside_ = false;
   unread_ = Unread::kNothing;
   dropText_ = false;
   presentedOnce_ = false;
@@ -334,6 +335,7 @@ void SdlHost::Handle(const SDL_Event& e) {
       break;
     }
     case SDL_MOUSEMOTION: {
+      NotePointer(e.motion.x, e.motion.y);
       int x, y;
       ToScreen(e.motion.x, e.motion.y, x, y);
       QueueMove(x, y);
@@ -345,6 +347,7 @@ void SdlHost::Handle(const SDL_Event& e) {
                     : e.button.button == SDL_BUTTON_RIGHT ? 2
                                                           : 0;
       if (!bit) break;
+      NotePointer(e.button.x, e.button.y);
       int x, y;
       ToScreen(e.button.x, e.button.y, x, y);
       QueueMove(x, y);
@@ -354,12 +357,17 @@ void SdlHost::Handle(const SDL_Event& e) {
     }
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          FollowPointer();
+          [[fallthrough]];
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:  // the window's pixels may be gone
+        case SDL_WINDOWEVENT_RESTORED:  // the window's pixels may be gone
           forcePresent_ = true;
           repaintAll_ = true;
+          break;
+        case SDL_WINDOWEVENT_LEAVE:
+          pointerInside_ = false;
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:  // the release may go elsewhere: never stay pressed
           if (buttons_) {
@@ -383,6 +391,28 @@ void SdlHost::QueueMove(int x, int y) {
     return;
   }
   mouseQueue_.push_back({false, x, y, 0});
+}
+
+// X sends no motion when the window changes size under a still pointer: the screen
+// position it stands on has changed all the same. (SDL's desktop position of the pointer is
+// a cached one on X11: where the pointer was on the desktop is kept from its own events.)
+void SdlHost::NotePointer(int windowX, int windowY) {
+  int wx = 0, wy = 0;
+  SDL_GetWindowPosition(window_, &wx, &wy);
+  pointerX_ = windowX + wx, pointerY_ = windowY + wy;
+  pointerInside_ = true;
+}
+
+void SdlHost::FollowPointer() {
+  if (!pointerInside_) return;
+  int wx = 0, wy = 0, w = 0, h = 0;
+  SDL_GetWindowPosition(window_, &wx, &wy);
+  SDL_GetWindowSize(window_, &w, &h);
+  const int px = pointerX_ - wx, py = pointerY_ - wy;
+  if (px < 0 || py < 0 || px >= w || py >= h) return;
+  int x, y;
+  ToScreen(px, py, x, y);
+  QueueMove(x, y);
 }
 
 bool SdlHost::Feed() {

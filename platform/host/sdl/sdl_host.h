@@ -86,6 +86,8 @@ class SdlHost : public Host {
   void Compose(SDL_Surface* target, std::vector<SDL_Rect>& changed);
   void ToScreen(int windowX, int windowY, int& x, int& y) const;
   void QueueMove(int x, int y);
+  void NotePointer(int windowX, int windowY);
+  void FollowPointer();
   // Blocks for an SDL event, until the tick counter moves when `timed` (else only as long
   // as a frame waits to be shown); true if input went to the program.
   bool WaitForEvent(bool timed);
@@ -103,6 +105,8 @@ class SdlHost : public Host {
   std::deque<uint16_t> keyQueue_;
   Unread unread_ = Unread::kNothing;
   uint8_t buttons_ = 0;
+  bool pointerInside_ = false;     // over the window, at this desktop position:
+  int pointerX_ = 0, pointerY_ = 0;  // the one its last event gave
   bool dropText_ = false;       // the text SDL sends with the last key press is not typed
 
   // Presenting: only on change, at most once a frame period.

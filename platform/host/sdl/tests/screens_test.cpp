@@ -167,7 +167,9 @@ TEST_F(TrialienOnAScreen, F11FillsTheScreenAltEnterRestoresAndAResizeKeeps4By3) 
   ASSERT_TRUE(Key("F11"));  // Focus leaves the pointer at the window's corner
   const FrameBox corner{0, 0, 20, 20};
   EXPECT_EQ(xdo_->WaitSize(window_, 1366, 768, Ms(5000)), (Xdo::Geometry{0, 0, 1366, 768}));
-  EXPECT_EQ(Shows(first, corner), "");  // 1024x768 between black bars
+  // The pointer has not moved on the desktop: it stands on another pixel of the picture.
+  const int px = (windowed.x - 171) * 640 / 1024, py = windowed.y * 480 / 768;
+  EXPECT_EQ(Shows(first, {px - 1, py - 1, px + 20, py + 20}), "");  // 1024x768, black bars
 
   ASSERT_TRUE(Key("alt+Return"));  // Enter alone would answer the dialog
   EXPECT_EQ(xdo_->WaitSize(window_, windowed.w, windowed.h, Ms(5000)), windowed);

@@ -240,6 +240,19 @@ TEST_F(WindowTest, MouseIsReportedInScreenPixelsWithEveryClick) {
   }
 }
 
+// A window that changes size under a still pointer gets no motion from X: the pointer the
+// program sees (and draws) follows the picture at once, so a click lands where it shows.
+TEST_F(WindowTest, PointerFollowsThePictureWhenTheWindowChangesSize) {
+  ASSERT_NO_FATAL_FAILURE(Start({"--scale=1"}));
+  ASSERT_TRUE(xdo_->Focus(window_));
+  ASSERT_TRUE(xdo_->Do({"mousemove", "--window", std::to_string(window_), "320", "240"}));
+  ASSERT_TRUE(WaitOutput("mouse 320 240 0", Ms(5000)));
+  ASSERT_TRUE(xdo_->Do({"windowsize", std::to_string(window_), "1280", "960"}));
+  EXPECT_EQ(xdo_->WaitSize(window_, 1280, 960, Ms(5000)).w, 1280);
+  EXPECT_TRUE(WaitOutput("mouse 160 120 0", Ms(5000))) << ReadFile(dir_ / "out");
+  ASSERT_NO_FATAL_FAILURE(Quit());
+}
+
 TEST_F(WindowTest, PointerIsDrawnOverTheFrameAndNeverIntoIt) {
   ASSERT_NO_FATAL_FAILURE(Start({"--scale=1"}));
   ASSERT_TRUE(xdo_->Focus(window_));
