@@ -7,7 +7,8 @@
 #   scripts/setup.sh package    what building the Debian package needs
 set -euo pipefail
 
-build=(g++ cmake ninja-build pkg-config gzip libsdl2-dev libpng-dev console-setup-linux)
+# GoogleTest too: the build configures the tests unless told otherwise.
+build=(g++ cmake ninja-build pkg-config gzip libsdl2-dev libpng-dev console-setup-linux libgtest-dev)
 # A real window under a virtual X server, driven and captured.
 window=(xvfb xdotool x11-apps)
 # Fuzzing and sanitizers (clang's libFuzzer and runtimes; llvm for symbolised reports).
@@ -22,7 +23,7 @@ package=(dpkg-dev fakeroot lintian desktop-file-utils appstream)
 packages=("${build[@]}")
 case "${1:-}" in
   "") ;;
-  test) packages+=(libgtest-dev "${window[@]}" "${fuzz[@]}" "${share[@]}" "${report[@]}" "${package[@]}") ;;
+  test) packages+=("${window[@]}" "${fuzz[@]}" "${share[@]}" "${report[@]}" "${package[@]}") ;;
   package) packages+=("${package[@]}") ;;
   *) echo "usage : scripts/setup.sh [test|package]" >&2; exit 2 ;;
 esac
