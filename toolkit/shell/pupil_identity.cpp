@@ -22,7 +22,7 @@ void CodeRecord::Set(std::string_view code) {
 Text<8> PupilCodeFromParameters() {
   for (int i = 1; i <= platform::ParamCount(); ++i) {
     std::string code = UpperCase(platform::ParamStr(i));
-    if (IsPupilCode(code) && FileExists(ScoreFileName(code))) return Text<8>(code);
+    if (IsPupilCode(code) && ScoreFileExists(code)) return Text<8>(code);
   }
   return Text<8>();
 }

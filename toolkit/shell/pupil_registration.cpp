@@ -64,7 +64,7 @@ Registration CheckRegistration(std::string_view code) {
     return Registration::AskAgain;
   }
   // Only the current directory: it is where the score file is read and written.
-  if (FileExists(ScoreFileName(code))) return Registration::Known;
+  if (ScoreFileExists(code)) return Registration::Known;
   Str question("Code ");
   question.Append(code);
   question.Append(" inconnu! Inscrire ?");

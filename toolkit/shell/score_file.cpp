@@ -1,7 +1,9 @@
 #include "toolkit/shell/score_file.h"
 
+#include <chrono>
 #include <cstring>
 #include <limits>
+#include <thread>
 
 #include "platform/dos/dos.h"
 #include "platform/dos/update_file.h"
@@ -197,6 +199,20 @@ ScoreRecord ScoreRecord::FromBytes(const uint8_t* bytes) {
 }
 
 std::string ScoreFileName(std::string_view code) { return std::string(code) + ".sco"; }
+
+bool ScoreFileExists(std::string_view code) {
+  std::string name = ScoreFileName(code);
+  for (int tries = 0;; ++tries) {
+    dos::Handle handle;
+    int got = dos::Open(name, dos::Access::ReadWrite, handle);
+    if (got == dos::kOk) {
+      dos::Close(handle);
+      return true;
+    }
+    if (got != dos::kFileNotFound || tries == 3) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  }
+}
 
 bool CreateScoreFile(std::string_view code, const PupilHeader& header, bool replace) {
   if (!UsableCode(code)) return false;

@@ -73,6 +73,12 @@ enum class ScoreFileResult {
 // case of its name.
 std::string ScoreFileName(std::string_view code);
 
+// Whether the pupil's score file is there and can be written. While another PC replaces
+// it, a network folder may show no file for a moment (FUSE first moves aside a file still
+// open on that PC), so a missing file is looked for again a few times before it counts as
+// absent.
+bool ScoreFileExists(std::string_view code);
+
 // Creates the file holding only the header; an existing one is replaced, or, without
 // `replace`, kept as it is (a pupil registered meanwhile on another PC). False when it
 // cannot be created; an existing file then stays as it was.
