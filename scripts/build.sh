@@ -12,4 +12,4 @@ elif [ "${1:-}" = test ] && grep -q '^SUITE_TESTS:BOOL=OFF' "$top/build/CMakeCac
   # A build made by scripts/package.sh has no tests: they are added to it.
   cmake -S "$top" -B "$top/build" -DSUITE_TESTS=ON >/dev/null
 fi
-cmake --build "$top/build" -j "$(nproc)"
+cmake --build "$top/build" -j "${SUITE_JOBS:-$(nproc)}"

@@ -25,9 +25,9 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DSUITE_FUZZ=ON -DSUITE_TESTS=OFF -DSUITE_BENCH=OFF >/dev/null
 fi
-cmake --build "$build" -j "$(nproc)" --target fuzz_harnesses
+cmake --build "$build" -j "${SUITE_JOBS:-$(nproc)}" --target fuzz_harnesses
 
-jobs="${FUZZ_JOBS:-$(nproc)}"
+jobs="${FUZZ_JOBS:-${SUITE_JOBS:-$(nproc)}}"
 logs="$build/logs"
 mkdir -p "$logs"
 export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1"

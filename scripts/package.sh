@@ -11,7 +11,7 @@ if [ ! -f "$top/build/CMakeCache.txt" ]; then
   cmake -S "$top" -B "$top/build" "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DSUITE_TESTS=OFF >/dev/null
 fi
-cmake --build "$top/build" -j "$(nproc)" >&2
+cmake --build "$top/build" -j "${SUITE_JOBS:-$(nproc)}" >&2
 cd "$top/build"
 rm -f exercices-maths_*.deb
 cpack -G DEB >/dev/null 2>&1 || cpack -G DEB >&2

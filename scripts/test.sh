@@ -4,4 +4,4 @@ set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 "$top/scripts/build.sh" test
 cd "$top/build"
-ctest --output-on-failure -j "$(nproc)" --timeout 600
+ctest --output-on-failure -j "${SUITE_JOBS:-$(nproc)}" --timeout 600
