@@ -13,6 +13,7 @@
 #include "toolkit/shell/journal.h"
 #include "toolkit/system/files.h"
 #include "toolkit/system/memory.h"
+#include "trialien/app_options.h"
 
 namespace trialien {
 namespace {
@@ -46,7 +47,7 @@ uint16_t ToolFromRecord(const uint8_t* record, int length, uint16_t current) {
   return current;
 }
 
-MatchingExercise::MatchingExercise() : links(new LinkList) {
+MatchingExercise::MatchingExercise() : ExerciseShell(kAppOptions), links(new LinkList) {
   if (!links || !links->Ok()) status = 1;
   int strip = height - 47;
   auto attach = [this](tk::View* control) {

@@ -18,7 +18,6 @@
 #include "toolkit/shell/pupil_registration.h"
 #include "toolkit/shell/score_page.h"
 #include "toolkit/system/files.h"
-#include "toolkit/system/flavour.h"
 #include "toolkit/system/random.h"
 
 namespace tk {
@@ -80,7 +79,13 @@ Str NotSavedText(std::string_view code, ScoreFileResult why) {
 
 }  // namespace
 
-ExerciseShell::ExerciseShell() : Application(DriverChoice()) {
+ExerciseShell::ExerciseShell() : Application(DriverChoice()) { Build(); }
+
+ExerciseShell::ExerciseShell(const AppOptions& options) : Application(DriverChoice(), options) {
+  Build();
+}
+
+void ExerciseShell::Build() {
   pupilCode = PupilCodeFromParameters();
   PostCommand(pupilCode.empty() ? AskCodeCommand : IdentifyCommand, this);
   Randomize();
@@ -95,7 +100,7 @@ ExerciseShell::ExerciseShell() : Application(DriverChoice()) {
     else status = 1;
   };
   for (const MenuButton& b : kMenu) attach(b);
-  if (IsTrialien()) attach(kAboutButton);
+  if (appOptions().aboutBox) attach(kAboutButton);
 }
 
 void ExerciseShell::Describe(ViewDescription& out) const { out.text = shownName_.str(); }
@@ -128,7 +133,7 @@ void ExerciseShell::OnEvent(Event& event) {
       ShowHelpFile();
       break;
     case AboutCommand:
-      if (IsTrialien()) ShowAbout();
+      if (appOptions().aboutBox) ShowAbout();
       break;
     case ShowScoreCommand:
       ShowScore();
@@ -147,9 +152,7 @@ void ExerciseShell::OnEvent(Event& event) {
 
 void ExerciseShell::OnRecordResult(Event& event) {
   ++answered;
-  int score = current.best + int16_t(event.cmd.info);
-  if (IsFraction() && score > 100) score = 100;
-  current.best = int16_t(score);
+  current.best = int16_t(KeptScore(current.best + int16_t(event.cmd.info)));
   event.cmd.info = questionCount - answered;
 }
 
@@ -198,11 +201,8 @@ void ExerciseShell::RecordResult() {
   Str n = IntToText(Score(), 2);
   if (Succeeded())
     MessageBox(Joined({"Exercice réussi à "_cp, n, " %"}));
-  else if (IsTrialien())
-    MessageBox(Joined({"Exercice toujours en cours d'acquisition,\rtu n'as que ", n,
-                       " %, (il faut 76%)"}));
   else
-    MessageBox(Joined({"ECHEC tu n'as que ", n, " %"}));
+    MessageBox(FailureText(n));
   // A result that did not reach the file is never lost in silence.
   if (saved != ScoreFileResult::Ok) MessageBox(NotSavedText(pupilCode.view(), saved));
 }
@@ -226,6 +226,11 @@ void ExerciseShell::WriteJournal(std::string_view saved) {
   e.detail = journal.detail;
   // Nothing is shown: the pupil's concern is the score, whose saving has its own message.
   AppendJournal("", pupilCode.view(), e);
+}
+
+Str ExerciseShell::FailureText(const Str& score) const {
+  return Joined({"Exercice toujours en cours d'acquisition,\rtu n'as que ", score,
+                 " %, (il faut ", IntToText(kSuccessScore), "%)"});
 }
 
 void ExerciseShell::ShowScore() {
