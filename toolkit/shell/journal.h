@@ -11,8 +11,8 @@
 //
 //   date        2027-01-04T09:05:12+01:00 (local time and its offset from UTC)
 //   poste       the PC's name
-//   programme   TRIALIEN, FRACTION (the program's name, as in the score file)
-//   exercice    the exercise file's name (trialien: "addition.fac"; fraction: the series)
+//   programme   the program's name, as in the score file
+//   exercice    the name of the exercise file, or of the series file, the program used
 //   fin         réussi | échec | trop d'essais | quitté | abandon
 //   score       0 to 100
 //   enregistré  oui (the score file has it) | non (it could not be saved) | - (nothing to
