@@ -10,7 +10,7 @@ namespace {
 constexpr int kTitleWidth = 384, kTitleHeight = 40, kTitleY = 10;
 }  // namespace
 
-FractionApp::FractionApp() {
+FractionApp::FractionApp() : ExerciseShell(kAppOptions) {
   std::string fileName = ExerciseFileName();
   LoadResult loaded = LoadExercises(fileName, exercises);
   if (loaded.failure == LoadResult::None) {
@@ -60,6 +60,13 @@ void FractionApp::PaintFace() {
                 kTitleHeight, -1, false, false);
   }
   PaintBottomBar();
+}
+
+tk::Str FractionApp::FailureText(const tk::Str& score) const {
+  tk::Str text("ECHEC tu n'as que ");
+  text.Append(score.view());
+  text.Append(" %");
+  return text;
 }
 
 tk::Str FractionApp::ErrorText() {

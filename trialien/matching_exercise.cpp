@@ -12,6 +12,7 @@
 #include "toolkit/images/picture.h"
 #include "toolkit/system/files.h"
 #include "toolkit/system/memory.h"
+#include "trialien/app_options.h"
 
 namespace trialien {
 namespace {
@@ -45,7 +46,7 @@ uint16_t ToolFromRecord(const uint8_t* record, int length, uint16_t current) {
   return current;
 }
 
-MatchingExercise::MatchingExercise() : links(new LinkList) {
+MatchingExercise::MatchingExercise() : ExerciseShell(kAppOptions), links(new LinkList) {
   if (!links || !links->Ok()) status = 1;
   int strip = height - 47;
   auto attach = [this](tk::View* control) {

@@ -17,7 +17,6 @@
 #include "toolkit/shell/pupil_registration.h"
 #include "toolkit/shell/score_page.h"
 #include "toolkit/system/files.h"
-#include "toolkit/system/flavour.h"
 #include "toolkit/system/random.h"
 
 namespace tk {
@@ -79,7 +78,13 @@ Str NotSavedText(std::string_view code, ScoreFileResult why) {
 
 }  // namespace
 
-ExerciseShell::ExerciseShell() : Application(DriverChoice()) {
+ExerciseShell::ExerciseShell() : Application(DriverChoice()) { Build(); }
+
+ExerciseShell::ExerciseShell(const AppOptions& options) : Application(DriverChoice(), options) {
+  Build();
+}
+
+void ExerciseShell::Build() {
   pupilCode = PupilCodeFromParameters();
   PostCommand(pupilCode.empty() ? AskCodeCommand : IdentifyCommand, this);
   Randomize();
@@ -94,7 +99,7 @@ ExerciseShell::ExerciseShell() : Application(DriverChoice()) {
     else status = 1;
   };
   for (const MenuButton& b : kMenu) attach(b);
-  if (IsTrialien()) attach(kAboutButton);
+  if (appOptions().aboutBox) attach(kAboutButton);
 }
 
 void ExerciseShell::Describe(ViewDescription& out) const { out.text = shownName_.str(); }
@@ -127,7 +132,7 @@ void ExerciseShell::OnEvent(Event& event) {
       ShowHelpFile();
       break;
     case AboutCommand:
-      if (IsTrialien()) ShowAbout();
+      if (appOptions().aboutBox) ShowAbout();
       break;
     case ShowScoreCommand:
       ShowScore();
@@ -142,9 +147,7 @@ void ExerciseShell::OnEvent(Event& event) {
 
 void ExerciseShell::OnRecordResult(Event& event) {
   ++answered;
-  int score = current.best + int16_t(event.cmd.info);
-  if (IsFraction() && score > 100) score = 100;
-  current.best = int16_t(score);
+  current.best = int16_t(KeptScore(current.best + int16_t(event.cmd.info)));
   event.cmd.info = questionCount - answered;
 }
 
@@ -191,13 +194,15 @@ void ExerciseShell::RecordResult() {
   Str n = IntToText(Score(), 2);
   if (Succeeded())
     MessageBox(Joined({"Exercice réussi à "_cp, n, " %"}));
-  else if (IsTrialien())
-    MessageBox(Joined({"Exercice toujours en cours d'acquisition,\rtu n'as que ", n,
-                       " %, (il faut 76%)"}));
   else
-    MessageBox(Joined({"ECHEC tu n'as que ", n, " %"}));
+    MessageBox(FailureText(n));
   // A result that did not reach the file is never lost in silence.
   if (saved != ScoreFileResult::Ok) MessageBox(NotSavedText(pupilCode.view(), saved));
+}
+
+Str ExerciseShell::FailureText(const Str& score) const {
+  return Joined({"Exercice toujours en cours d'acquisition,\rtu n'as que ", score,
+                 " %, (il faut ", IntToText(kSuccessScore), "%)"});
 }
 
 void ExerciseShell::ShowScore() {

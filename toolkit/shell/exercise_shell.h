@@ -1,6 +1,6 @@
 // The application type shared by the exercise programs. It owns what the pupil sees that
 // is not the exercise itself: the bottom bar with " Quitte ", "  Aide  ", "  Score " (and
-// "Au Sujet" in trialien) and the pupil's name, the pupil's identification, the running
+// "Au Sujet" when the program has an About box) and the pupil's name, the pupil's identification, the running
 // score and the count of answers, the success rule, the quit confirmation, the writing of
 // the result into the pupil's score file, the score message, the score browser, the help
 // file and the About box.
@@ -29,7 +29,9 @@ class ExerciseShell : public Application {
   // The screen from "/EGA" and "/VGA" (the last one wins), the pupil code from the
   // parameters (or the code dialog, posted), the random generator seeded once, the score
   // fields cleared and the menu buttons along the bottom bar.
+  // With the options in force (tests), or with the program's own put in force.
   ExerciseShell();
+  explicit ExerciseShell(const AppOptions& options);
 
   // Menu commands and keys (F1, Alt-F1, Alt-I), the pupil's identification, the counting
   // of answers. Commands other than the pupil's are left unconsumed, for the program.
@@ -60,13 +62,18 @@ class ExerciseShell : public Application {
   // its edge, and the pupil's name once it is known.
   void PaintBottomBar();
 
+  // The message for a run that ended below kSuccessScore, `score` as shown ("75", " 5").
+  virtual Str FailureText(const Str& score) const;
+  // The running score kept once an answer's points are added to it.
+  virtual int KeptScore(int sum) const { return sum; }
+
   int Score() const { return current.best; }
   bool Succeeded() const { return Score() >= kSuccessScore; }
   // The pupil's name as shown in the bottom bar; empty until the pupil is known.
   const Str& shownName() const { return shownName_; }
 
   Text<8> pupilCode;        // empty until a pupil is known
-  Str version;              // trialien: shown in the About box
+  Str version;              // shown in the About box
   PupilHeader pupil;        // read from the score file
   ScoreRecord current;      // the exercise's key; `best` holds the running score
   int16_t answered = 0;     // answers reported with ReportPoints
@@ -77,6 +84,7 @@ class ExerciseShell : public Application {
   void ShowHelpFile();
 
  private:
+  void Build();
   void OnRecordResult(Event& event);
   void DrawPupilName();
 
