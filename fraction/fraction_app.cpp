@@ -3,6 +3,7 @@
 #include "toolkit/controls/bevel.h"
 #include "toolkit/images/pcx_picture.h"
 #include "toolkit/system/files.h"
+#include "toolkit/system/random.h"
 
 namespace fraction {
 
@@ -12,6 +13,8 @@ constexpr int kTitleWidth = 384, kTitleHeight = 40, kTitleY = 10;
 
 FractionApp::FractionApp() {
   std::string fileName = ExerciseFileName();
+  // The evaluator's "HASARD" draws from the generator.
+  tk::Randomize();
   LoadResult loaded = LoadExercises(fileName, exercises);
   if (loaded.failure == LoadResult::None) {
     questionCount = int16_t(loaded.count);
@@ -25,7 +28,7 @@ FractionApp::FractionApp() {
 }
 
 void FractionApp::Destroy(bool free) {
-  ReleaseQuestions(exercises);
+  exercises = ExerciseTable();  // the question lists go back now, as the other blocks do
   dialog = nullptr;  // destroyed with the other children
   ExerciseShell::Destroy(free);
 }
