@@ -27,7 +27,8 @@ struct LineParts {
 // pre: the line is not empty (empty lines are not read).
 constexpr LineParts SplitLine(std::string_view line) {
   char kind = line[0] >= 'a' && line[0] <= 'z' ? char(line[0] - 'a' + 'A') : line[0];
-  return {kind, line.size() > kValueStart ? line.substr(kValueStart) : std::string_view()};
+  // An empty value still points into the line: its bytes may be copied, none of them.
+  return {kind, line.substr(line.size() > kValueStart ? kValueStart : line.size())};
 }
 
 // The line with its value replaced, its kind and separator kept as written.
