@@ -354,11 +354,22 @@ double LongestLockWait() { return bounds().longestWait; }
 
 UpdateResult UpdateFile(std::string_view path, size_t maxBytes,
                         const std::function<bool(std::string& bytes, bool exists)>& change) {
+  return WithLockOf(path, [&](const LockedFiles& files) { return files.Update(path, maxBytes, change); });
+}
+
+UpdateResult WithLockOf(std::string_view path, const std::function<UpdateResult(const LockedFiles&)>& work) {
   std::string hostTarget = HostPath(path);
   // Named as given, not as found on disk, so that every writer takes the same lock.
   PathParts parts = SplitPath(path);
   Lock lock(DirOf(hostTarget), cp437::ToUtf8(parts.name + parts.ext));
   if (UpdateResult got = lock.Acquire(); got != UpdateResult::Ok) return got;
+  LockedFiles files([&] { return lock.StillOurs(); });
+  return work(files);
+}
+
+UpdateResult LockedFiles::Update(std::string_view path, size_t maxBytes,
+                                 const std::function<bool(std::string& bytes, bool exists)>& change) const {
+  std::string hostTarget = HostPath(path);
 
   std::string bytes;
   bool exists = true;
@@ -393,7 +404,7 @@ UpdateResult UpdateFile(std::string_view path, size_t maxBytes,
   }
   if (!change(bytes, exists)) return exists ? UpdateResult::Ok : UpdateResult::Missing;
   // A lock lost meanwhile ends in a failure the caller reports, never in a second writer.
-  return detail::WriteReplacing(hostTarget, bytes, [&] { return lock.StillOurs(); });
+  return detail::WriteReplacing(hostTarget, bytes, stillOurs_);
 }
 
 }  // namespace dos
