@@ -23,7 +23,6 @@ class VirtualHost : public Host {
   // Like the BIOS counter, back to 0 at midnight.
   void Advance(uint32_t n) { ticks = uint32_t((uint64_t(ticks) + n) % kTicksPerDay); }
 
-  static constexpr uint32_t kTicksPerDay = 1573040;
   uint32_t ticks = kStartTicks;
   bool displayAvailable = true;
 };
