@@ -12,6 +12,7 @@
 #include "toolkit/controls/message_box.h"
 #include "toolkit/controls/radio/picture_message.h"
 #include "toolkit/help/help_window.h"
+#include "toolkit/shell/journal.h"
 #include "toolkit/shell/pupil_code_dialog.h"
 #include "toolkit/shell/pupil_identity.h"
 #include "toolkit/shell/pupil_registration.h"
@@ -140,6 +141,10 @@ void ExerciseShell::OnEvent(Event& event) {
     case RecordResultCommand:
       OnRecordResult(event);
       break;
+    case NextExerciseCommand:  // the program's: only the start is noted
+      if (!started_) startedAt_ = platform::Now();
+      started_ = true;
+      break;
     default:
       break;
   }
@@ -185,6 +190,7 @@ void ExerciseShell::QuitRequested() {
                     "Confirmation"))
       return;  // the run goes on
     RecordResult();
+    if (started_ && !journaled_) WriteJournal("-");
   }
   Application::QuitRequested();
 }
@@ -192,6 +198,7 @@ void ExerciseShell::QuitRequested() {
 void ExerciseShell::RecordResult() {
   if (pupilCode.empty() || answered == 0 || Score() == 0) return;
   ScoreFileResult saved = UpdateScoreRecord(pupilCode, current, pupil);
+  if (started_) WriteJournal(saved == ScoreFileResult::Ok ? "oui" : "non");
   Str n = IntToText(Score(), 2);
   if (Succeeded())
     MessageBox(Joined({"Exercice réussi à "_cp, n, " %"}));
@@ -199,6 +206,27 @@ void ExerciseShell::RecordResult() {
     MessageBox(FailureText(n));
   // A result that did not reach the file is never lost in silence.
   if (saved != ScoreFileResult::Ok) MessageBox(NotSavedText(pupilCode.view(), saved));
+}
+
+void ExerciseShell::WriteJournal(std::string_view saved) {
+  journaled_ = true;
+  host::WallTime now = platform::Now();
+  JournalEntry e;
+  e.seconds = now.seconds;
+  e.offsetMinutes = now.offsetMinutes;
+  e.machine = platform::MachineName();
+  e.program = cp437::ToUtf8(current.program.view());
+  e.exercise = journal.exercise.empty() ? cp437::ToUtf8(current.exercise.view()) : journal.exercise;
+  if (!journal.end.empty()) e.end = journal.end;
+  else if (answered >= questionCount) e.end = Succeeded() ? journal_end::kSucceeded : journal_end::kFailed;
+  else e.end = answered > 0 ? journal_end::kLeft : journal_end::kAbandoned;
+  e.score = Score() < 0 ? 0 : Score() > 100 ? 100 : Score();
+  e.saved = saved;
+  int64_t seconds = now.seconds - startedAt_.seconds;
+  e.duration = seconds < 0 ? 0 : seconds > 99999999 ? 99999999 : int(seconds);
+  e.detail = journal.detail;
+  // Nothing is shown: the pupil's concern is the score, whose saving has its own message.
+  AppendJournal("", pupilCode.view(), e);
 }
 
 Str ExerciseShell::FailureText(const Str& score) const {

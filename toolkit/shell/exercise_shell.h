@@ -12,14 +12,25 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/host/host.h"
 #include "toolkit/shell/score_file.h"
 #include "toolkit/shell/shell_commands.h"
 #include "toolkit/system/text.h"
 #include "toolkit/views/application.h"
 
 namespace tk {
+
+// What a run adds to the pupil's journal (journal.h) besides what the shell knows. Texts
+// are UTF-8.
+struct RunJournal {
+  std::string exercise;             // the exercise file's name; empty: the record's exercise
+  std::vector<std::string> detail;  // one item a check or an exercise, in order
+  std::string_view end;             // an end of the program's own (journal_end), or empty
+};
 
 class ExerciseShell : public Application {
  public:
@@ -78,6 +89,7 @@ class ExerciseShell : public Application {
   ScoreRecord current;      // the exercise's key; `best` holds the running score
   int16_t answered = 0;     // answers reported with ReportPoints
   int16_t questionCount = 1;  // answers after which the exercise is finished
+  RunJournal journal;         // filled by the program as the exercise goes
 
  protected:
   void ShowAbout();
@@ -87,8 +99,13 @@ class ExerciseShell : public Application {
   void Build();
   void OnRecordResult(Event& event);
   void DrawPupilName();
+  // One entry in the pupil's journal for this run's end; `saved`: "oui", "non" or "-".
+  void WriteJournal(std::string_view saved);
 
   Str shownName_;
+  bool started_ = false;    // the exercise was shown (NextExerciseCommand seen)
+  bool journaled_ = false;  // this run's end is in the journal
+  host::WallTime startedAt_;
 };
 
 // "/EGA" or "/VGA", the parameters that choose the screen (exact comparison).
