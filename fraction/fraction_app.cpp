@@ -25,7 +25,7 @@ FractionApp::FractionApp() : ExerciseShell(kAppOptions) {
     pointsPerExercise = PointsFor(loaded.count);
   } else if (status == tk::kStatusOk) {
     // A screen that did not start keeps its own report.
-    status = loaded.failure == LoadResult::OutOfMemory ? tk::kStatusNoMemory : kSeriesStatus;
+    status = loaded.failure == LoadResult::OutOfMemory ? uint8_t(tk::kStatusNoMemory) : kSeriesStatus;
     failureText_ = LoadFailureText(loaded, fileName);
     exitCode_ = LoadFailureCode(loaded);
   }
