@@ -288,7 +288,11 @@ bool Lock::Break(const std::string& seen) {
   std::string content;
   int err = 0;
   if (!ReadSmall(moved, content, err)) content = "?";
-  if (content != seen) SYS(link(moved.c_str(), path_.c_str()));
+  // Not shown to be the stale lock: it goes back. Where no link can put it back (a folder
+  // without hard links, a failing link) it is moved back, unless a newer lock stands there.
+  if (content != seen && SYS(link(moved.c_str(), path_.c_str())) != 0 &&
+      TakenOr(errno) != EEXIST && SYS(rename(moved.c_str(), path_.c_str())) == 0)
+    return true;
   unlink(moved.c_str());
   return true;
 }
