@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <map>
 #include <set>
 #include <utility>
@@ -186,7 +185,7 @@ SchoolResults ReadFolder(std::string_view dir) {
 }
 
 std::string Today() {
-  dos::DateTime t = dos::UnpackTime(dos::PackSystemTime(std::time(nullptr)));
+  dos::DateTime t = dos::UnpackTime(dos::PackedNow());
   char text[40];  // room for any unsigned, so the compiler sees no cut
   std::snprintf(text, sizeof text, "%02u/%02u/%04u", unsigned(t.day), unsigned(t.month),
                 unsigned(t.year));
