@@ -4,6 +4,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/graph/graph.h"
+#include "platform/host/audio.h"
 #include "platform/input/keys.h"
 #include "platform/platform.h"
 #include "platform/text/cp437.h"
@@ -200,6 +201,7 @@ void ExerciseShell::RecordResult() {
   ScoreFileResult saved = UpdateScoreRecord(pupilCode, current, pupil);
   if (started_) WriteJournal(saved == ScoreFileResult::Ok ? "oui" : "non");
   Str n = IntToText(Score(), 2);
+  host::Play(host::Cue::kEnd);
   if (Succeeded())
     MessageBox(Joined({"Exercice réussi à "_cp, n, " %"}));
   else

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <vector>
 
 #include "platform/host/host.h"
@@ -62,6 +63,7 @@ class SdlHost : public Host {
   void WaitTick() override;
   uint32_t Ticks() override;
   void AtInputPoint() override;
+  AudioSink* OpenAudio() override;
 
   SDL_Window* window() const { return window_; }
 
@@ -94,6 +96,8 @@ class SdlHost : public Host {
   void ToggleFullScreen();
 
   platform::Options options_;
+  std::unique_ptr<AudioSink> audio_;
+  bool audioTried_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Surface* converted_ = nullptr;  // for window surfaces that are not 32-bit
 
