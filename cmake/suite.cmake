@@ -49,7 +49,7 @@ function(suite_program name)
   if(SUITE_TESTS)
     suite_test(${name}_tests
                SOURCES ${P_E2E_TESTS} ${PROJECT_SOURCE_DIR}/toolkit/shell/tests/pupil_e2e_test.cpp
-               LIBS e2e_support)
+               LIBS e2e_support toolkit)
     target_compile_definitions(${name}_tests PRIVATE SHELL_PROGRAM="${name}")
     # The runs use the bundled content beside the program.
     add_dependencies(${name}_tests ${name} bundled_content)

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "fraction/exercise_file.h"
 #include "fraction/validate_button.h"
@@ -47,6 +49,8 @@ class ExerciseDialog : public tk::View {
   tk::Str Title() const;
 
   int16_t remainingPoints;
+  // Each answer checked, "verdict : numerator / denominator" (UTF-8), for the journal.
+  std::vector<std::string> tries;
   const ExerciseRecord* exercise;
   // The title of this window, fixed when it is made for its exercise: what it paints and
   // what the dump reports, even once the shell's count has moved on to the next one.

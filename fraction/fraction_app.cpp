@@ -1,5 +1,7 @@
 #include "fraction/fraction_app.h"
 
+#include "platform/dos/dos.h"
+#include "platform/text/cp437.h"
 #include "toolkit/controls/bevel.h"
 #include "toolkit/images/pcx_picture.h"
 #include "toolkit/system/files.h"
@@ -10,9 +12,11 @@ namespace {
 constexpr int kTitleWidth = 384, kTitleHeight = 40, kTitleY = 10;
 }  // namespace
 
-FractionApp::FractionApp() {
+FractionApp::FractionApp() : ExerciseShell(kAppOptions) {
   std::string fileName = ExerciseFileName();
   LoadResult loaded = LoadExercises(fileName, exercises);
+  dos::PathParts parts = dos::SplitPath(fileName);
+  journal.exercise = cp437::ToUtf8(parts.name + parts.ext);
   if (loaded.failure == LoadResult::None) {
     questionCount = int16_t(loaded.count);
     pointsPerExercise = PointsFor(loaded.count);
@@ -60,6 +64,13 @@ void FractionApp::PaintFace() {
                 kTitleHeight, -1, false, false);
   }
   PaintBottomBar();
+}
+
+tk::Str FractionApp::FailureText(const tk::Str& score) const {
+  tk::Str text("ECHEC tu n'as que ");
+  text.Append(score.view());
+  text.Append(" %");
+  return text;
 }
 
 tk::Str FractionApp::ErrorText() {

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/host/host.h"
+
 namespace platform {
 
 struct Options {
@@ -38,6 +40,11 @@ std::string ExecutablePath();
 uint32_t LocalMsSinceMidnight();
 // Hundredths of a second since midnight, local time (seed of the random generator).
 inline uint32_t TimeOfDayHundredths() { return LocalMsSinceMidnight() / 10; }
+
+// The calendar clock with the time zone, and the PC's name, as the host gives them (fixed
+// in headless runs).
+host::WallTime Now();
+std::string MachineName();
 
 // Functions run at any end of the program, last registered first (closing the window,
 // restoring the terminal). Exit runs them and ends the process with the code.

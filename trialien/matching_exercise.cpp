@@ -10,8 +10,10 @@
 #include "toolkit/controls/radio/radio_button.h"
 #include "toolkit/images/pcx_picture.h"
 #include "toolkit/images/picture.h"
+#include "toolkit/shell/journal.h"
 #include "toolkit/system/files.h"
 #include "toolkit/system/memory.h"
+#include "trialien/app_options.h"
 
 namespace trialien {
 namespace {
@@ -45,7 +47,7 @@ uint16_t ToolFromRecord(const uint8_t* record, int length, uint16_t current) {
   return current;
 }
 
-MatchingExercise::MatchingExercise() : links(new LinkList) {
+MatchingExercise::MatchingExercise() : ExerciseShell(kAppOptions), links(new LinkList) {
   if (!links || !links->Ok()) status = 1;
   int strip = height - 47;
   auto attach = [this](tk::View* control) {
@@ -123,9 +125,23 @@ MatchingExercise::Check MatchingExercise::CheckLinks() {
     return Check::NotDone;
   }
   tk::Str explanation = ExplainMistakes(counts);
+  NoteCheck(counts);
   if (explanation.empty()) return Check::Right;
   tk::MessageBox(explanation);
   return Check::Wrong;
+}
+
+void MatchingExercise::NoteCheck(const MistakeCounts& counts) {
+  if (counts.AllRight()) {
+    journal.detail.emplace_back("juste");
+    return;
+  }
+  std::string item = "isolés " + std::to_string(counts.isolated) + ", oubliés " +
+                     std::to_string(counts.forgotten) + ", en trop " + std::to_string(counts.wrong);
+  if (links)
+    for (int g : WrongPairs(*links))
+      if (size_t(g) <= pairLabels.size()) item += " | " + pairLabels[size_t(g - 1)];
+  journal.detail.push_back(std::move(item));
 }
 
 bool MatchingExercise::Verify() { return CheckLinks() == Check::Right; }
@@ -140,6 +156,7 @@ void MatchingExercise::OnValidate() {
     case Check::Wrong:
       points = int16_t(points - kPenalty);
       if (points < kLowestPoints) {
+        journal.end = tk::journal_end::kTooMany;
         tk::MessageBox("Trop d'essais, tu recommences."_cp);
         ReportPoints(points);
         tk::PostCommand(tk::QuitCommand, this);

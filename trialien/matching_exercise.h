@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "toolkit/controls/radio/radio_button.h"
 #include "toolkit/shell/exercise_shell.h"
@@ -47,10 +49,14 @@ class MatchingExercise : public tk::ExerciseShell, public LinkPainter {
   Link pendingLink;               // the link being drawn
   bool linking = false;
   tk::Point rubberEnd;            // free end of the rubber line while linking
+  // Pair g's two texts, "left = right" in UTF-8, at g - 1: how the journal names the pairs
+  // a check found wrong.
+  std::vector<std::string> pairLabels;
 
  private:
   enum class Check { Right, Wrong, NotDone };
   Check CheckLinks();
+  void NoteCheck(const MistakeCounts& counts);  // the check's item of the journal
   void OnToolChanged();
   void OnValidate();
   void OnLeftDown(tk::Event& event);

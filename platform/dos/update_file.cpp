@@ -558,7 +558,7 @@ LockedFiles::~LockedFiles() {
 }
 
 UpdateResult LockedFiles::Read(std::string_view path, size_t maxBytes, std::string& bytes,
-                               bool& exists) {
+                               bool& exists) const {
   bytes.clear();
   std::string hostPath = HostPath(path);
   if (DirOf(hostPath) != dir_) return UpdateResult::Refused;
@@ -593,7 +593,7 @@ UpdateResult LockedFiles::Read(std::string_view path, size_t maxBytes, std::stri
   return UpdateResult::Ok;
 }
 
-UpdateResult LockedFiles::Replace(std::string_view path, std::string_view bytes) {
+UpdateResult LockedFiles::Replace(std::string_view path, std::string_view bytes) const {
   std::string target = HostPath(path);
   if (DirOf(target) != dir_ || staged_.size() >= size_t(kMaxStaged)) return UpdateResult::Refused;
   std::string temp = lock_.TempName(int(staged_.size()));
@@ -615,16 +615,28 @@ UpdateResult LockedFiles::Replace(std::string_view path, std::string_view bytes)
 }
 
 // Puts the staged files in place. Busy: the lock was found lost, nothing put in place.
-UpdateResult LockedFiles::Commit() {
+UpdateResult LockedFiles::Update(std::string_view path, size_t maxBytes,
+                                 const std::function<bool(std::string&, bool)>& change) const {
+  if (lost_) return UpdateResult::Busy;
+  std::string bytes;
+  bool exists = false;
+  if (UpdateResult r = Read(path, maxBytes, bytes, exists); r != UpdateResult::Ok) return r;
+  if (!change(bytes, exists)) return exists ? UpdateResult::Ok : UpdateResult::Missing;
+  if (UpdateResult r = Replace(path, bytes); r != UpdateResult::Ok) return r;
+  return Commit();
+}
+
+UpdateResult LockedFiles::Commit() const {
+  if (lost_) return UpdateResult::Busy;
   if (staged_.empty()) return UpdateResult::Ok;
   Wait& wait = lock_.wait();
   for (size_t i = 0; i < staged_.size(); ++i) {
     lock_.RenewIfDue();
-    if (!lock_.Ours()) return UpdateResult::Busy;  // lost: the caller merges again
+    if (!lock_.Ours()) return lost_ = true, UpdateResult::Busy;  // the caller merges again
     fault::PauseAt(fault::Point::Commit);
     // Over SMB a reader holding the file open makes the rename fail for a moment.
     int err = Retrying(wait, [&] { return Rename(staged_[i].temp, staged_[i].target); }, true);
-    if (err == ENOENT) return UpdateResult::Busy;  // revoked by a run that took the lock
+    if (err == ENOENT) return lost_ = true, UpdateResult::Busy;  // revoked by a run that took the lock
     if (err != 0) return UpdateResult::WriteFailed;
     staged_[i].temp.clear();
   }
@@ -657,11 +669,9 @@ UpdateResult UnderLock(std::string_view lockedPath,
     fault::PauseAt(fault::Point::Locked);
     LockedFiles files(lock, dir);
     result = work(files);
-    if (result != UpdateResult::Ok) break;
-    result = files.Commit();
-    // Busy here: the lock was lost before anything was put in place; again, afresh.
-    if (result != UpdateResult::Busy) break;
-    if (wait.Over()) break;
+    if (result == UpdateResult::Ok) result = files.Commit();
+    // The lock was found lost before the last file was put in place: again, afresh.
+    if (!files.lost_ || wait.Over()) break;
   }
   bounds().last.waited = wait.Seconds();
   if (bounds().last.waited > bounds().longestWait) bounds().longestWait = bounds().last.waited;
@@ -677,6 +687,11 @@ UpdateResult UpdateFile(std::string_view path, size_t maxBytes,
     if (!change(bytes, exists)) return exists ? UpdateResult::Ok : UpdateResult::Missing;
     return files.Replace(path, bytes);
   });
+}
+
+UpdateResult WithLockOf(std::string_view path,
+                        const std::function<UpdateResult(const LockedFiles&)>& work) {
+  return UnderLock(path, [&](LockedFiles& files) { return work(files); });
 }
 
 int ReadWholeFile(const std::string& hostPath, size_t maxBytes, std::string& bytes) {

@@ -42,6 +42,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace dos {
@@ -65,10 +66,15 @@ class LockedFiles {
   // A file of the locked file's folder, read fresh: `exists` false and no bytes when there
   // is none. ReadFailed above `maxBytes` (nothing more than that is read), Refused for a
   // link, a directory or a file this user cannot write.
-  UpdateResult Read(std::string_view path, size_t maxBytes, std::string& bytes, bool& exists);
+  UpdateResult Read(std::string_view path, size_t maxBytes, std::string& bytes,
+                    bool& exists) const;
   // Stages the whole new content of a file of that folder: written to its temporary file and
   // synced now, put in place when `work` answers Ok, in the order staged.
-  UpdateResult Replace(std::string_view path, std::string_view bytes);
+  UpdateResult Replace(std::string_view path, std::string_view bytes) const;
+  // UpdateFile of `path` under the lock already held: read, changed and put in place at once
+  // (with what was staged before it).
+  UpdateResult Update(std::string_view path, size_t maxBytes,
+                      const std::function<bool(std::string& bytes, bool exists)>& change) const;
 
  private:
   friend UpdateResult UnderLock(std::string_view, const std::function<UpdateResult(LockedFiles&)>&);
@@ -83,12 +89,14 @@ class LockedFiles {
   };
   LockedFiles(Lock& lock, std::string dir) : lock_(lock), dir_(std::move(dir)) {}
   ~LockedFiles();
-  UpdateResult Commit();
+  UpdateResult Commit() const;
 
   Lock& lock_;
   std::string dir_;
-  std::vector<Seen> seen_;
-  std::vector<Staged> staged_;
+  // What this run of `work` read and staged; `lost` once the lock was found taken.
+  mutable std::vector<Seen> seen_;
+  mutable std::vector<Staged> staged_;
+  mutable bool lost_ = false;
 };
 
 // Runs `work` under the lock of `lockedPath` (a code page 437 path; an existing file is
@@ -98,6 +106,10 @@ class LockedFiles {
 // update with that answer, nothing replaced.
 UpdateResult UnderLock(std::string_view lockedPath,
                        const std::function<UpdateResult(LockedFiles&)>& work);
+
+// UnderLock for work that only uses Update (each file put in place as it is changed).
+UpdateResult WithLockOf(std::string_view path,
+                        const std::function<UpdateResult(const LockedFiles&)>& work);
 
 // `change` is given the file's bytes (`exists` false and no bytes when there is no file)
 // and answers true to replace the file with the bytes as it left them, false to leave

@@ -8,6 +8,13 @@
 
 namespace host {
 
+// A moment of the calendar as the PC's clock gives it: seconds since 1970 (UTC) and the
+// local time zone's offset at that moment.
+struct WallTime {
+  int64_t seconds = 0;
+  int offsetMinutes = 0;  // local time minus UTC
+};
+
 class Host {
  public:
   virtual ~Host() = default;
@@ -32,6 +39,12 @@ class Host {
 
   // The program is asking for its next event and has taken every earlier one.
   virtual void AtInputPoint() {}
+
+  // The calendar clock and the PC's name, for what is dated and signed (a pupil's
+  // journal). A real machine answers its own; a host with a virtual clock answers a fixed
+  // day, so that what a run writes is the same at every run.
+  virtual WallTime Now();
+  virtual std::string MachineName();
 };
 
 // What the toolkit says is on the screen, as JSON, for the script's `dump`.

@@ -14,4 +14,16 @@ if [ -n "$bad" ]; then
   echo "$bad"
   exit 1
 fi
+# The toolkit never names a program: what differs between them is an option or a hook the
+# program gives it (toolkit/system/app_options.h, ExerciseShell's virtual functions).
+named=$(grep -rniE 'trialien|fraction' "$top/toolkit" \
+          --include='*.h' --include='*.cpp' --include='CMakeLists.txt' |
+        grep -v '/tests/' || true)
+included=$(grep -rnE '#include *[<"](trialien|fraction|teacher)/' "$top/toolkit" \
+             --include='*.h' --include='*.cpp' || true)
+if [ -n "$named$included" ]; then
+  echo "the toolkit names a program (give it an option or a hook instead):"
+  printf '%s\n' "$named" "$included" | sed '/^$/d'
+  exit 1
+fi
 echo "boundary kept"

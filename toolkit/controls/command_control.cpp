@@ -1,6 +1,6 @@
 #include "toolkit/controls/command_control.h"
 
-#include "toolkit/system/flavour.h"
+#include "toolkit/system/app_options.h"
 #include "toolkit/views/application.h"
 
 namespace tk {
@@ -30,8 +30,7 @@ bool CommandControl::IsHotKey(uint16_t code) const {
 void CommandControl::OnEvent(Event& event) {
   View::OnEvent(event);
   if (!owner || !owner->IsActiveChain()) return;
-  // In fraction, keys typed while this control's command was being carried out are dropped.
-  if (IsFraction() && event.IsCommand(command)) FlushKeys();
+  if (appOptions().dropKeysAfterCommand && event.IsCommand(command)) FlushKeys();
 
   bool toggle = HasOption(ToggleControl);
   switch (event.kind) {

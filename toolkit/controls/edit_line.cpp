@@ -6,7 +6,7 @@
 #include "platform/graph/graph.h"
 #include "platform/input/keys.h"
 #include "toolkit/controls/bevel.h"
-#include "toolkit/system/flavour.h"
+#include "toolkit/system/app_options.h"
 
 namespace tk {
 
@@ -95,7 +95,7 @@ void EditLine::LoadData(const uint8_t* data) {
   std::memcpy(text, data, size_t(capacity) + 1);
   // A record is only trusted as far as the field reaches.
   if (text[0] > capacity) text[0] = uint8_t(capacity);
-  if (IsTrialien()) {
+  if (appOptions().caretStaysOnLoad) {
     // The caret stays where it was, as far as the new text allows; one that must move back
     // leaves the screen first, so that its XOR drawing keeps matching caretShown.
     if (caretPos > text[0]) {

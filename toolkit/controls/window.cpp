@@ -4,7 +4,7 @@
 #include "platform/input/keys.h"
 #include "toolkit/controls/bevel.h"
 #include "toolkit/controls/drag_outline.h"
-#include "toolkit/system/flavour.h"
+#include "toolkit/system/app_options.h"
 #include "toolkit/system/memory.h"
 #include "toolkit/views/application.h"
 
@@ -128,7 +128,7 @@ void Window::OnEvent(Event& event) {
       if (mx >= o.x && mx <= o.x + width - 1 && my >= o.y && my <= o.y + kTitleBandHeight - 1) {
         event.Consume();
         MoveWithOutline();
-      } else if (!Contains(mx, my) && IsTrialien()) {
+      } else if (!Contains(mx, my) && appOptions().clickOutsideCancels) {
         PostCommand(CancelCommand, this);
       }
       break;

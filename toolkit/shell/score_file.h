@@ -41,7 +41,7 @@ struct PupilHeader {
 
 // One exercise's result: exercise 9 bytes, program 9, attempts 2, best 2.
 struct ScoreRecord {
-  Text<8> exercise;  // base name of the exercise file; empty for the fractions program
+  Text<8> exercise;  // base name of the exercise file; empty when the program keys its records by itself only
   Text<8> program;   // ProgramName of the program that wrote the record
   int16_t attempts = 0;
   int16_t best = 0;  // 0..100; in the shell's memory, the running score of the run

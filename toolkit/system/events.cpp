@@ -6,16 +6,10 @@
 #include "platform/host/host.h"
 #include "platform/input/keyboard.h"
 #include "platform/input/printer.h"
+#include "toolkit/system/app_options.h"
 #include "toolkit/system/files.h"
-#include "toolkit/system/flavour.h"
 
 namespace tk {
-
-namespace {
-Flavour currentFlavour = Flavour::Trialien;
-}
-void SetFlavour(Flavour f) { currentFlavour = f; }
-Flavour flavour() { return currentFlavour; }
 
 const CursorShape ArrowCursor = {
     0, 0,
@@ -69,7 +63,7 @@ void PollMouse(Event& event) {
     s.lastX = st.x, s.lastY = st.y;
     if (s.buttons == 1)
       event.kind = LeftDrag;
-    else if (s.buttons == 2 && !IsFraction())
+    else if (s.buttons == 2 && appOptions().rightDrag)
       event.kind = RightDrag;
     else
       event.kind = MouseMove;

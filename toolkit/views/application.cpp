@@ -21,6 +21,17 @@ void CloseGraphicsAtExit() {
 }
 }  // namespace
 
+namespace {
+// Lets the options be in force before the delegated constructor starts anything.
+int WithOptions(const AppOptions& options, int choice) {
+  SetAppOptions(options);
+  return choice;
+}
+}  // namespace
+
+Application::Application(int choice, const AppOptions& options)
+    : Application(WithOptions(options, choice)) {}
+
 Application::Application(int choice) : View(0, 0, 1, 1), driverChoice(choice) {
   flags = Selectable | Active;
   StartServices();

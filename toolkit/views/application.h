@@ -2,6 +2,7 @@
 // supplies every modal loop with its events.
 #pragma once
 
+#include "toolkit/system/app_options.h"
 #include "toolkit/views/view.h"
 
 namespace tk {
@@ -14,7 +15,10 @@ enum : uint16_t {
 
 class Application : public View {
  public:
+  // Keeps the options in force (see SetAppOptions).
   explicit Application(int driverChoice);
+  // Puts the program's options in force before anything starts.
+  Application(int driverChoice, const AppOptions& options);
 
   void Destroy(bool free) override;
   void OnEvent(Event& event) override;

@@ -236,16 +236,16 @@ TEST_F(ButtonTest, RepeatingPostsOnEveryHeldPollInsideAndNotOnRelease) {
   }
 }
 
-TEST_F(ButtonTest, OwnCommandEmptiesTheKeyboardInFractionOnly) {
+TEST_F(ButtonTest, OwnCommandEmptiesTheKeyboardWhenTheOptionAsks) {
   struct Case {
-    Flavour flavour;
+    bool dropKeys;
     uint16_t command;
     bool emptied;
-  } cases[] = {{Flavour::Fraction, 100, true},
-               {Flavour::Fraction, 101, false},
-               {Flavour::Trialien, 100, false}};
+  } cases[] = {{true, 100, true},
+               {true, 101, false},
+               {false, 100, false}};
   for (const auto& c : cases) {
-    SetFlavour(c.flavour);
+    SetAppOptions({.dropKeysAfterCommand = c.dropKeys});
     auto* owner = new Window(10, 10, 200, 100, "A");
     auto* b = new Button(20, 40, 100, " Bouton ", 'B');
     owner->Attach(b);

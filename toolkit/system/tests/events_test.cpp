@@ -5,7 +5,7 @@
 #include "platform/host/virtual_host.h"
 #include "platform/input/keyboard.h"
 #include "platform/input/mouse.h"
-#include "toolkit/system/flavour.h"
+#include "toolkit/system/app_options.h"
 
 namespace tk {
 namespace {
@@ -24,7 +24,7 @@ class EventsTest : public ::testing::Test {
   }
   void TearDown() override {
     host::Install(nullptr);
-    SetFlavour(Flavour::Trialien);
+    SetAppOptions({});
   }
   // Polls until nothing more comes, so the derivation starts from a known state.
   void Drain() {
@@ -60,21 +60,22 @@ TEST_F(EventsTest, LaterPendingEventReplacesEarlier) {
 struct DragCase {
   const char* name;
   uint8_t buttons;
-  Flavour flavour;
+  bool rightDrag;  // the option
   uint16_t expected;
 };
 
 TEST_F(EventsTest, MoveKindDependsOnButtonsHeld) {
   const DragCase cases[] = {
-      {"no button", 0, Flavour::Trialien, MouseMove},
-      {"left only", 1, Flavour::Trialien, LeftDrag},
-      {"right only", 2, Flavour::Trialien, RightDrag},
-      {"right only, fraction", 2, Flavour::Fraction, MouseMove},
-      {"both", 3, Flavour::Trialien, MouseMove},
+      {"no button", 0, true, MouseMove},
+      {"left only", 1, true, LeftDrag},
+      {"right only", 2, true, RightDrag},
+      {"right only, without right drags", 2, false, MouseMove},
+      {"left only, without right drags", 1, false, LeftDrag},
+      {"both", 3, true, MouseMove},
   };
   int x = 100;
   for (const auto& c : cases) {
-    SetFlavour(c.flavour);
+    SetAppOptions({.rightDrag = c.rightDrag});
     input::mouse().HostButtons(c.buttons);
     clock.Advance(10);
     Drain();

@@ -8,7 +8,7 @@
 #include "platform/graph/graph.h"
 #include "platform/platform.h"
 #include "platform/text/cp437.h"
-#include "toolkit/system/flavour.h"
+#include "toolkit/system/tests/other_options.h"
 #include "toolkit/views/application.h"
 
 namespace {
@@ -87,13 +87,13 @@ class Demo : public Application {
 int main(int argc, char** argv) {
   int rc = platform::Init(argc, argv, "event_demo");
   if (rc >= 0) return rc;
-  bool fraction = false;
+  AppOptions options;
   int driver = 9;
   for (int i = 1; i <= platform::ParamCount(); ++i) {
-    if (platform::ParamStr(i) == "fraction") fraction = true;
+    if (platform::ParamStr(i) == "fraction") options = testing::kOtherOptions;
     if (platform::ParamStr(i) == "/EGA") driver = 3;
   }
-  SetFlavour(fraction ? Flavour::Fraction : Flavour::Trialien);
+  SetAppOptions(options);
   static Demo app(driver);
   if (app.StatusOk()) {
     PostCommand(100, &app);
