@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -632,6 +633,79 @@ TEST_F(SharedScoreFileTest, LeftoversOfEarlierSavesAreRemovedByTheNextOne) {
   utimensat(AT_FDCWD, ".BOB.sco.00000000000000cc.tmp", old, 0);
   ASSERT_EQ(Finish("ANNE", "tables", "TRIALIEN", 90), ScoreFileResult::Ok);
   EXPECT_EQ(Names(), (std::vector<std::string>{".BOB.sco.00000000000000cc.tmp", "ANNE.sco"}));
+}
+
+// A save keeps the file's rights whatever the saver's umask (pupils of one group share
+// the class folder): its mode, and its group where the saver may give it; a new file in a
+// set-gid class folder gets the folder's group and group write.
+TEST_F(SharedScoreFileTest, ASaveKeepsTheRightsOfTheFileAndOfTheClassFolder) {
+  // A group to give: any when we may, else one of ours other than the current one.
+  gid_t other = 4242;
+  if (getuid() != 0) {
+    gid_t groups[64];
+    int n = getgroups(64, groups);
+    other = getegid();
+    for (int i = 0; i < n; ++i)
+      if (groups[i] != getegid()) other = groups[i];
+  }
+  mode_t before = umask(022);
+  WriteBytes("ANNE.sco", HeaderBytes("N", "P", "C"));
+  ASSERT_EQ(chmod("ANNE.sco", 0664), 0);
+  ASSERT_EQ(chown("ANNE.sco", uid_t(-1), other), 0);
+  EXPECT_EQ(Finish("ANNE", "tables", "TRIALIEN", 90), ScoreFileResult::Ok);
+  struct stat st;
+  ASSERT_EQ(stat("ANNE.sco", &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0664u);
+  EXPECT_EQ(st.st_gid, other);
+  EXPECT_EQ(Stored("ANNE", "tables", "TRIALIEN").attempts, 1);
+
+  ASSERT_EQ(mkdir("classe", 0775), 0);
+  ASSERT_EQ(chown("classe", uid_t(-1), other), 0);
+  ASSERT_EQ(chmod("classe", 02775), 0);
+  {
+    test_support::InDirectory in("classe");
+    EXPECT_TRUE(CreateScoreFile("NEW", Pupil("N", "P", "C")));
+    EXPECT_EQ(Finish("NEW", "tables", "TRIALIEN", 90), ScoreFileResult::Ok);
+  }
+  ASSERT_EQ(stat("classe/NEW.sco", &st), 0);
+  EXPECT_EQ(st.st_gid, other);
+  EXPECT_EQ(st.st_mode & 0060, 0060u) << std::oct << (st.st_mode & 07777);
+  umask(before);
+}
+
+// A file far above the save bound (a copy gone wrong, a file that is not a pupil's) is
+// refused by every reader and by a save as damaged, without being read: in constant memory
+// and at once, whatever its size. One byte above the bound is enough.
+TEST_F(SharedScoreFileTest, AFileAboveTheSaveBoundIsRefusedByEveryReader) {
+  for (off_t size : {off_t(kMaxScoreFileSize) + 1, off_t(3) << 30}) {
+    SCOPED_TRACE(size);
+    WriteBytes("HUGE.sco", HeaderBytes("N", "P", "C") + RecordBytes("tables", "TRIALIEN", 3, 80));
+    ASSERT_EQ(truncate("HUGE.sco", size), 0);  // sparse: no disk used
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    long rssBefore = usage.ru_maxrss;
+    auto begin = std::chrono::steady_clock::now();
+    PupilHeader header;
+    header.surname = "kept";
+    EXPECT_EQ(ReadPupilHeader("HUGE", header), ScoreFileResult::Damaged);
+    EXPECT_TRUE(header.surname.empty());
+    ScoreRecord r = Key("tables", "TRIALIEN");
+    EXPECT_EQ(FindScoreRecord("HUGE", r, header), ScoreFileResult::Damaged);
+    EXPECT_EQ(r.attempts, 0);
+    ScoreFileShape shape;
+    int visited = 0;
+    EXPECT_EQ(ReadScoreFile("HUGE.sco", header, [&](const ScoreRecord&) { ++visited; }, &shape),
+              ScoreFileResult::Damaged);
+    EXPECT_TRUE(shape.tooLarge);
+    EXPECT_EQ(visited, 0);
+    EXPECT_EQ(Finish("HUGE", "tables", "TRIALIEN", 90), ScoreFileResult::Damaged);
+    double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    getrusage(RUSAGE_SELF, &usage);
+    EXPECT_LT(usage.ru_maxrss - rssBefore, 8 * 1024) << "kB more at the peak";
+    EXPECT_LT(took, 2.0);
+    EXPECT_EQ(fs::file_size("HUGE.sco"), uintmax_t(size));
+    fs::remove("HUGE.sco");
+  }
 }
 
 // Waits for `child` to stop (SIGSTOP) or to end, for at most 10 s; true when it stopped.
