@@ -14,18 +14,28 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   add_link_options(LINKER:-z,relro LINKER:-z,now)
 endif()
 
-# suite_test(NAME SOURCES... LIBS libs...): one GoogleTest binary, run by CTest from the
-# build's bin folder so that tests find the programs and their data files.
+# suite_test(NAME [SERIAL] SOURCES... LIBS libs...): one GoogleTest binary whose cases CTest
+# lists one by one as NAME.Suite.Case (so `ctest -R NAME` still picks the binary), each run
+# in a process of its own from the binary's build folder. The cases are listed when CTest
+# starts, not at build time, so that building never runs a test. The cases of one binary
+# take turns, as they did in one process: several write fixed names in that folder or
+# beside the program. SERIAL: its cases run with no other test beside them.
+include(GoogleTest)
 function(suite_test name)
   if(NOT SUITE_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "SERIAL" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES} ${T_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE SUITE_BIN_DIR="${SUITE_BIN_DIR}"
                              SUITE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set(props RESOURCE_LOCK ${name})
+  if(T_SERIAL)
+    list(APPEND props RUN_SERIAL TRUE)
+  endif()
+  gtest_discover_tests(${name} TEST_PREFIX ${name}. WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+                       DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
 endfunction()
 
 # Adds every folder below the current one that has a CMakeLists.txt: each is a part of its own.

@@ -5,6 +5,7 @@
 #include "toolkit/controls/bevel.h"
 #include "toolkit/images/pcx_picture.h"
 #include "toolkit/system/files.h"
+#include "toolkit/system/random.h"
 
 namespace fraction {
 
@@ -14,6 +15,8 @@ constexpr int kTitleWidth = 384, kTitleHeight = 40, kTitleY = 10;
 
 FractionApp::FractionApp() : ExerciseShell(kAppOptions) {
   std::string fileName = ExerciseFileName();
+  // The evaluator's "HASARD" draws from the generator.
+  tk::Randomize();
   LoadResult loaded = LoadExercises(fileName, exercises);
   dos::PathParts parts = dos::SplitPath(fileName);
   journal.exercise = cp437::ToUtf8(parts.name + parts.ext);
@@ -29,7 +32,7 @@ FractionApp::FractionApp() : ExerciseShell(kAppOptions) {
 }
 
 void FractionApp::Destroy(bool free) {
-  ReleaseQuestions(exercises);
+  exercises = ExerciseTable();  // the question lists go back now, as the other blocks do
   dialog = nullptr;  // destroyed with the other children
   ExerciseShell::Destroy(free);
 }

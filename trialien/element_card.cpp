@@ -163,8 +163,6 @@ void ElementCard::OnEvent(tk::Event& event) {
   }
 }
 
-int TextCardWidth(std::string_view text) { return 8 * (int(tk::Text<255>(text).size()) + 2); }
-
 TextCard::TextCard(std::string_view text_, int group_, uint8_t colour_)
     : ElementCard(TextCardWidth(text_), 20, group_),
       text(text_),

@@ -9,6 +9,7 @@
 #include "toolkit/controls/colours.h"
 #include "toolkit/images/picture.h"
 #include "toolkit/views/view.h"
+#include "trialien/board_layout.h"
 
 namespace trialien {
 
@@ -62,11 +63,6 @@ class ElementCard : public tk::View {
   void RedrawLinks();     // through the owner, when it draws links
   bool CanStandAt(int nx, int ny) const;
 };
-
-// A text card's width: 8 pixels a character (of the text as kept, up to 255) plus 16.
-int TextCardWidth(std::string_view text);
-// The widest card that has a place of its own on a board of the screen's width.
-constexpr int WidestCard(int screenWidth) { return screenWidth - 10; }
 
 class TextCard : public ElementCard {
  public:

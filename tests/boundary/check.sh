@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# The toolkit, the programs and the teacher's tools reach the machine only through
+# The toolkit, the formats, the programs and the teacher's tools reach the machine only through
 # platform/: no SDL, libpng or POSIX header outside it (their tests may use them), and the
 # toolkit's link interface names neither library. Files and directories go through the
 # platform's DOS services too, not the standard library's own file system.
 set -u
 top="$1"
 bad=$(grep -rEn '#include *[<"](SDL|png\.h|unistd\.h|fcntl\.h|sys/|dirent\.h|spawn\.h|filesystem|fstream)' \
-        "$top/toolkit" "$top/trialien" "$top/fraction" "$top/teacher" \
+        "$top/toolkit" "$top/formats" "$top/trialien" "$top/fraction" "$top/teacher" \
         --include='*.h' --include='*.cpp' |
       grep -v '/tests/' || true)
 if [ -n "$bad" ]; then

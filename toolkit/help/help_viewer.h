@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "toolkit/help/help_pages.h"
+#include "formats/help/help_pages.h"
 #include "toolkit/help/text_viewer.h"
 
 namespace tk {

@@ -148,6 +148,25 @@ std::string LinkPairs(const Board& board, const std::map<std::string, std::strin
 
 const std::string kPaulHeader = shell_e2e::PupilFile("Martin", "Paul", "CE2");
 
+// Every line of the file selector's list in list order, paged through: the list shows 20
+// lines at a time and the box holds more exercises than that.
+std::vector<std::string> SelectorLines(Game& game) {
+  std::string script;
+  for (int page = 0; page < 4; ++page)
+    script += "dump page" + std::to_string(page) + ".json\nkey PgDn\nwait 1\n";
+  game.Play(script);
+  std::vector<std::string> lines;
+  for (int page = 0; page < 4; ++page) {
+    e2e::Dump d = game.DumpFile("page" + std::to_string(page) + ".json");
+    const e2e::DumpView* list = d.Find("FileList");
+    EXPECT_NE(list, nullptr);
+    if (!list) break;
+    for (const std::string& line : list->lines)
+      if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
+  }
+  return lines;
+}
+
 TEST(TrialienGame, RegisteredPupilLinksEveryPairAndScoresAHundred) {
   Game game({});
   // No exercise named: the file selector lists the bundled exercises.
@@ -155,12 +174,13 @@ TEST(TrialienGame, RegisteredPupilLinksEveryPairAndScoresAHundred) {
   const e2e::DumpView* list = selector.Find("FileList");
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(selector.Find("FileWindow")->title, "FICHIERS");
+  const std::vector<std::string> lines = SelectorLines(game);
   int index = -1;
   for (const char* name : {"addition.fac", "doubles.fac", "fracdec.fac", "heures.fac",
                            "lettres.fac", "tables.fac"}) {
     bool listed = false;
-    for (size_t i = 0; i < list->lines.size(); ++i)
-      if (list->lines[i].rfind(name, 0) == 0) {
+    for (size_t i = 0; i < lines.size(); ++i)
+      if (lines[i].rfind(name, 0) == 0) {
         listed = true;
         if (std::string(name) == "addition.fac") index = int(i);
       }
@@ -509,9 +529,10 @@ TEST(TrialienGame, KnownPupilAloneChoosesTheExerciseThenPlays) {
   e2e::Dump selector = game.ShownAfter("");
   const e2e::DumpView* list = selector.Find("FileList");
   ASSERT_NE(list, nullptr);
+  const std::vector<std::string> lines = SelectorLines(game);
   int index = -1;
-  for (size_t i = 0; i < list->lines.size(); ++i)
-    if (list->lines[i].rfind("tables.fac", 0) == 0) index = int(i);
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (lines[i].rfind("tables.fac", 0) == 0) index = int(i);
   ASSERT_GE(index, 0);
   std::string script;
   for (int i = 0; i < index; ++i) script += "key Down\n";
