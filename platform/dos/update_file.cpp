@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -146,23 +145,11 @@ int Rename(const std::string& from, const std::string& to) {
 // the same name (FUSE does): they are dropped before reading.
 void DropCachedPages(int fd) { posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED); }
 
-bool OnFuse(int fd) {
-  struct statfs fs;
-  return fstatfs(fd, &fs) == 0 && static_cast<unsigned long>(fs.f_type) == 0x65735546UL;
-}
-
 // Reads what `fd` holds, at most `maxBytes`; 0, EFBIG above the bound, or the errno. A
-// FUSE mount gives reads only up to the size it has cached: there the file is read again
-// with the page cache bypassed, and any read is checked against the size asked afresh
-// after it (the end of a read past the cached size brings the server's).
-int ReadOpen(int& fd, const std::string& path, size_t maxBytes, std::string& out) {
-  if (OnFuse(fd)) {
-    int direct = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_DIRECT | kFlags);
-    if (direct >= 0) {
-      close(fd);
-      fd = direct;
-    }
-  }
+// FUSE mount gives reads only up to the size it has cached, but a read that reaches that
+// end makes it ask the server again: each read is checked against the size asked afresh
+// after it, and read again (pages dropped) when they differ.
+int ReadOpen(int fd, size_t maxBytes, std::string& out) {
   alignas(4096) static char buf[65536];
   for (int round = 0; round < kFreshReads; ++round) {
     out.clear();
@@ -451,9 +438,15 @@ bool Lock::Revoke(const std::string& content) {
   return true;
 }
 
-// Puts back a lock moved away by mistake, unless another one has taken its place.
+// Puts back a lock moved away by mistake, unless another one has taken its place. One whose
+// content could not be read ("?") is moved back where no link can put it back.
 void Lock::PutBack(const std::string& moved, const std::string& content) {
   if (linkable_ && SYS(link(moved.c_str(), path_.c_str())) == 0) return;
+  if (content == "?") {
+    struct stat st;
+    if (lstat(path_.c_str(), &st) != 0 && errno == ENOENT) SYS(rename(moved.c_str(), path_.c_str()));
+    return;
+  }
   int fd = SYS(open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | kFlags, 0644));
   if (fd < 0) return;
   bool ok = WriteAll(fd, content);
@@ -475,7 +468,10 @@ bool Lock::Break(const std::string& seen) {
   int err = Retrying(*wait_, [&] { return Rename(path_, moved); });
   if (err != 0) return err == ENOENT;
   std::string content;
-  if (!ReadSmall(moved, content, readErr)) return true;  // cleaned away meanwhile
+  if (!ReadSmall(moved, content, readErr)) {
+    if (readErr == ENOENT) return true;  // cleaned away meanwhile
+    content = "?";                       // not shown to be the stale one: it goes back
+  }
   if (content != seen) {
     Revoke(content);
     PutBack(moved, content);
@@ -579,7 +575,7 @@ UpdateResult LockedFiles::Read(std::string_view path, size_t maxBytes, std::stri
   UpdateResult result = UpdateResult::Ok;
   if (SYS(fstat(fd, &st)) != 0) result = UpdateResult::ReadFailed;
   else if (!S_ISREG(st.st_mode) || host::ReadOnlyFile(st)) result = UpdateResult::Refused;
-  else if (ReadOpen(fd, hostPath, maxBytes, bytes) != 0) result = UpdateResult::ReadFailed;
+  else if (ReadOpen(fd, maxBytes, bytes) != 0) result = UpdateResult::ReadFailed;
   CloseQuietly(fd);
   if (result != UpdateResult::Ok) {
     bytes.clear();
@@ -703,7 +699,7 @@ int ReadWholeFile(const std::string& hostPath, size_t maxBytes, std::string& byt
   if (fstat(fd, &st) != 0) err = errno;
   else if (S_ISDIR(st.st_mode)) err = EISDIR;
   else if (st.st_size >= 0 && size_t(st.st_size) > maxBytes) err = EFBIG;
-  else err = ReadOpen(fd, hostPath, maxBytes, bytes);
+  else err = ReadOpen(fd, maxBytes, bytes);
   close(fd);
   if (err) bytes.clear();
   return err;

@@ -27,8 +27,9 @@
 // that holder merges again instead of saving beside a third run.
 //
 // Reads. A network mount may cache a file's size and pages after another PC replaced it:
-// files are read with the page cache bypassed where the mount allows it, and a read whose
-// end does not match the size the server gives afterwards is read again, then refused.
+// cached pages are dropped, and a read whose end does not match the size the file system
+// gives afterwards (a read reaching a stale cached end makes FUSE ask the server) is read
+// again, then refused.
 // Nothing above the caller's bound is ever held in memory.
 //
 // Over SMB a client holding a file open makes a rename over it or its removal fail (EBUSY,
