@@ -53,7 +53,7 @@ ExerciseDialog::ExerciseDialog(int x, int y, int w, int h, int points,
 
 void ExerciseDialog::Add(tk::View* child) {
   if (child) AppendChildren(child);
-  else status = 1;
+  else status = tk::kStatusNoMemory;
 }
 
 tk::Str ExerciseDialog::Title() const {

@@ -23,9 +23,9 @@ FractionApp::FractionApp() : ExerciseShell(kAppOptions) {
   if (loaded.failure == LoadResult::None) {
     questionCount = int16_t(loaded.count);
     pointsPerExercise = PointsFor(loaded.count);
-  } else if (status == 0) {
+  } else if (status == tk::kStatusOk) {
     // A screen that did not start keeps its own report.
-    status = loaded.failure == LoadResult::OutOfMemory ? 1 : kSeriesStatus;
+    status = loaded.failure == LoadResult::OutOfMemory ? uint8_t(tk::kStatusNoMemory) : kSeriesStatus;
     failureText_ = LoadFailureText(loaded, fileName);
     exitCode_ = LoadFailureCode(loaded);
   }
@@ -77,7 +77,7 @@ tk::Str FractionApp::FailureText(const tk::Str& score) const {
 }
 
 tk::Str FractionApp::ErrorText() {
-  if (status == kSeriesStatus || (status == 1 && !failureText_.empty())) return failureText_;
+  if (status == kSeriesStatus || (status == tk::kStatusNoMemory && !failureText_.empty())) return failureText_;
   return ExerciseShell::ErrorText();
 }
 

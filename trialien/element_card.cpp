@@ -113,11 +113,11 @@ bool ElementCard::CanStandAt(int nx, int ny) const {
 
 void ElementCard::OnEvent(tk::Event& event) {
   View::OnEvent(event);
-  if (toolMode != MoveTool) return;
-  const auto& m = event.mouse;
+  if (toolMode != MoveTool || !event.IsMouse()) return;
+  const auto& m = event.mouse();
   switch (event.kind) {
     case tk::LeftDown: {
-      if (dragging || !Contains(m.x, m.y)) return;
+      if (dragging || !ContainsMouse(event)) return;
       tk::Point origin = Origin();
       grabX = int16_t(m.x - origin.x);
       grabY = int16_t(m.y - origin.y);

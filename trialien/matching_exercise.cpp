@@ -48,11 +48,11 @@ uint16_t ToolFromRecord(const uint8_t* record, int length, uint16_t current) {
 }
 
 MatchingExercise::MatchingExercise() : ExerciseShell(kAppOptions), links(new LinkList) {
-  if (!links || !links->Ok()) status = 1;
+  if (!links || !links->Ok()) status = tk::kStatusNoMemory;
   int strip = height - 47;
   auto attach = [this](tk::View* control) {
     if (control) AppendChildren(control);
-    else status = 1;
+    else status = tk::kStatusNoMemory;
     return control;
   };
   attach(new tk::ColourButton(5, strip, ValidateCommand, "Vérifier"_cp, kEnterKey, tk::Blue));
@@ -93,10 +93,10 @@ void MatchingExercise::OnEvent(tk::Event& event) {
   ExerciseShell::OnEvent(event);
   switch (event.kind) {
     case tk::Command:
-      if (event.cmd.command == tk::ToolChangedCommand) {
+      if (event.command().number == tk::ToolChangedCommand) {
         OnToolChanged();
         event.Consume();
-      } else if (event.cmd.command == ValidateCommand) {
+      } else if (event.command().number == ValidateCommand) {
         event.Consume();
         OnValidate();
       }
@@ -170,7 +170,7 @@ void MatchingExercise::OnValidate() {
 void MatchingExercise::DrawRubberLine() { DrawBoardLine(pendingLink.EndA(), rubberEnd); }
 
 void MatchingExercise::OnLeftDown(tk::Event& event) {
-  const auto& m = event.mouse;
+  const auto& m = event.mouse();
   if (toolMode == DeleteTool && links) {
     int k = links->FindAt(m.x, m.y);
     if (k != -1) {
@@ -197,7 +197,7 @@ void MatchingExercise::OnLeftDown(tk::Event& event) {
 void MatchingExercise::OnLeftDrag(tk::Event& event) {
   if (!linking || toolMode != LinkTool) return;
   DrawRubberLine();
-  rubberEnd = {event.mouse.x, event.mouse.y};
+  rubberEnd = {event.mouse().x, event.mouse().y};
   DrawRubberLine();
   event.Consume();
 }
@@ -206,7 +206,7 @@ void MatchingExercise::OnLeftUp(tk::Event& event) {
   if (!linking || toolMode != LinkTool) return;
   linking = false;
   DrawRubberLine();
-  rubberEnd = {event.mouse.x, event.mouse.y};
+  rubberEnd = {event.mouse().x, event.mouse().y};
   ElementCard* b = CardAt(rubberEnd.x, rubberEnd.y);
   if (b && b != pendingLink.cardA && links) {
     tk::Point origin = b->Origin();

@@ -291,8 +291,8 @@ TEST_F(ExerciseWindowTest, ThePencilIsTheDenominatorsPointer) {
     tk::Event e;
     e.kind = tk::MouseMove;
     tk::Point c = Centre(v);
-    e.mouse.x = int16_t(c.x);
-    e.mouse.y = int16_t(c.y);
+    e.mouse().x = int16_t(c.x);
+    e.mouse().y = int16_t(c.y);
     d->OnEvent(e);
     return input::mouse().shape();
   };

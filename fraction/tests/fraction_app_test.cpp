@@ -187,7 +187,7 @@ TEST_F(FractionAppTest, ASeriesThatCannotBeUsedEndsTheRunWithOneLine) {
 TEST_F(FractionAppTest, AScreenThatDidNotStartKeepsItsOwnReport) {
   steps.displayAvailable = false;
   Start("absent.dat");
-  EXPECT_EQ(fractionApp->status, 10);
+  EXPECT_EQ(fractionApp->status, tk::kStatusNoVideo);
   EXPECT_EQ(fractionApp->ErrorText(), "Erreur d'initialisation du système vidéo."_cp);
 }
 

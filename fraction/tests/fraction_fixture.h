@@ -28,7 +28,7 @@ using tk::fixture::StepHost;
 class TestShell : public tk::ExerciseShell {
  public:
   void OnEvent(tk::Event& event) override {
-    if (event.IsCommand(tk::RecordResultCommand)) reported.push_back(int16_t(event.cmd.info));
+    if (event.IsCommand(tk::RecordResultCommand)) reported.push_back(int16_t(event.command().value));
     ExerciseShell::OnEvent(event);
   }
   void PaintFace() override {}

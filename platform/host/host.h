@@ -8,6 +8,9 @@
 
 namespace host {
 
+// The BIOS tick counter's rate: 1573040 ticks a day (18.2065 a second), back to 0 at midnight.
+inline constexpr uint32_t kTicksPerDay = 1573040;
+
 // A moment of the calendar as the PC's clock gives it: seconds since 1970 (UTC) and the
 // local time zone's offset at that moment.
 struct WallTime {
@@ -34,7 +37,7 @@ class Host {
   // Returns once the tick counter has moved on (used by busy waits on the counter).
   virtual void WaitTick() = 0;
 
-  // BIOS tick counter: ticks since midnight, 18.2 a second, back to 0 at midnight.
+  // BIOS tick counter: ticks since midnight at kTicksPerDay.
   virtual uint32_t Ticks() = 0;
 
   // The program is asking for its next event and has taken every earlier one.

@@ -31,7 +31,6 @@ class VirtualHost : public Host {
     ticks = uint32_t(t % kTicksPerDay);
   }
 
-  static constexpr uint32_t kTicksPerDay = 1573040;
   uint32_t ticks = kStartTicks;
   bool displayAvailable = true;
 

@@ -19,7 +19,7 @@ EditLine::EditLine(int x, int y, int cap)
       capacity(uint16_t(ClampCapacity(cap))),
       text(NewEmptyText(uint8_t(capacity))) {
   flags = Selectable | ClickToActivate;
-  if (!text) status = 1;
+  if (!text) status = kStatusNoMemory;
 }
 
 void EditLine::Destroy(bool free) {
@@ -163,13 +163,13 @@ void EditLine::FocusSibling(bool forward) {
 void EditLine::OnEvent(Event& event) {
   View::OnEvent(event);
   if (!text) return;
-  if (event.kind == LeftDown && Contains(event.mouse.x, event.mouse.y) && IsActiveChain()) {
-    MoveCaret((event.mouse.x - Origin().x) / 8);  // clamped to 0..length
+  if (event.kind == LeftDown && ContainsMouse(event) && IsActiveChain()) {
+    MoveCaret((event.mouse().x - Origin().x) / 8);  // clamped to 0..length
     event.Consume();
     return;
   }
   if (event.kind != KeyPress || !IsActiveChain()) return;
-  uint16_t code = event.key.code;
+  uint16_t code = event.key().code;
   int length = Length();
   switch (code) {
     case input::kIns:

@@ -76,7 +76,7 @@ void TextViewer::OnEvent(Event& event) {
   if (!IsActiveChain()) return;
   if (event.kind == KeyPress) {
     int32_t page = Rows();
-    switch (event.key.code) {
+    switch (event.key().code) {
       case input::kUp: ScrollBy(0, -vStep); break;
       case input::kDown: ScrollBy(0, vStep); break;
       case input::kLeft: ScrollBy(-hStep, 0); break;
@@ -93,7 +93,7 @@ void TextViewer::OnEvent(Event& event) {
     return;
   }
   if (event.kind != Command) return;
-  switch (event.cmd.command) {
+  switch (event.command().number) {
     case SaveTextCommand:
       event.Consume();
       SaveText("");
@@ -117,11 +117,13 @@ void TextViewer::OnEvent(Event& event) {
       Print();
       break;
     case LineUpCommand:
-    case LineDownCommand:
+    case LineDownCommand: {
+      bool up = event.IsCommand(LineUpCommand);
       event.Consume();
-      ScrollBy(0, event.cmd.command == LineUpCommand ? -vStep : vStep);
+      ScrollBy(0, up ? -vStep : vStep);
       Display();
       break;
+    }
     default: break;
   }
 }

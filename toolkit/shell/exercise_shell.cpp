@@ -108,7 +108,7 @@ void ExerciseShell::Build() {
   auto attach = [this, y](const MenuButton& b) {
     View* button = new Button(b.x, y, b.command, b.caption, b.hotKey);
     if (button) AppendChildren(button);
-    else status = 1;
+    else status = kStatusNoMemory;
   };
   for (const MenuButton& b : kMenu) attach(b);
   if (appOptions().aboutBox) attach(kAboutButton);
@@ -121,11 +121,11 @@ void ExerciseShell::Describe(ViewDescription& out) const {
 void ExerciseShell::OnEvent(Event& event) {
   Application::OnEvent(event);
   if (event.kind == KeyPress) {
-    if (uint16_t command = CommandOfKey(event.key.code)) PostCommand(command, this);
+    if (uint16_t command = CommandOfKey(event.key().code)) PostCommand(command, this);
     return;
   }
   if (event.kind != Command) return;
-  switch (event.cmd.command) {
+  switch (event.command().number) {
     case ScoreListCommand:
       event.Consume();
       if (!pupilCode.empty()) ExecView(new ScoreBrowser(pupilCode, ""));
@@ -165,14 +165,15 @@ void ExerciseShell::OnEvent(Event& event) {
 
 void ExerciseShell::OnRecordResult(Event& event) {
   ++answered;
-  current.best = int16_t(KeptScore(current.best + int16_t(event.cmd.info)));
-  event.cmd.info = questionCount - answered;
+  current.best = int16_t(KeptScore(current.best + int16_t(event.command().value)));
+  event.command().value = questionCount - answered;
 }
 
 int ExerciseShell::ReportPoints(int points) {
-  Event event = Event::MakeCommand(RecordResultCommand, int16_t(points));
+  Event event = Event::MakeCommand(RecordResultCommand);
+  event.command().value = int16_t(points);
   OnEvent(event);
-  return int(int16_t(event.cmd.info));
+  return int(int16_t(event.command().value));
 }
 
 void ExerciseShell::IdentifyPupil() {

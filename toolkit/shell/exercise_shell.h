@@ -67,7 +67,7 @@ class ExerciseShell : public Application {
 
   // Counts one settled answer worth `points` (signed) and answers how many answers are
   // still expected (questionCount - answered). The points reach the program's own OnEvent
-  // as RecordResultCommand with the number in `info`.
+  // as RecordResultCommand with the number in the command's `value`.
   int ReportPoints(int points);
 
   // Inside the application's drawing bracket: the light-grey bar along the bottom with

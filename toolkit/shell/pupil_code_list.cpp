@@ -69,7 +69,7 @@ void CodeListDialog::PaintFace() {
 
 void CodeListDialog::OnEvent(Event& event) {
   if (event.IsCommand(PreviousItemCommand) || event.IsCommand(NextItemCommand)) WaitTicks(1);
-  if (event.kind == LeftDown && !Contains(event.mouse.x, event.mouse.y))
+  if (event.kind == LeftDown && !ContainsMouse(event))
     PostCommand(CancelCommand, this);
   Window::OnEvent(event);
   event.Consume();

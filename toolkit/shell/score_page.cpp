@@ -14,7 +14,7 @@ ScorePage::ScorePage(std::string_view code, std::string_view filter)
     : View(8, 24, ScoreBrowser::kPageWidth, ScoreBrowser::kPageHeight) {
   records = new Collection(20, 10, kScoreRecordSize);
   if (!records || !records->Ok()) {
-    status = 1;
+    status = kStatusNoMemory;
     return;
   }
   Text<8> program(filter);

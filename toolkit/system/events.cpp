@@ -58,7 +58,7 @@ void PollMouse(Event& event) {
   if (!s.mousePresent) return;
   input::MouseStatus st = input::mouse().Query();
   uint8_t left = st.buttons & 1, right = (st.buttons >> 1) & 1;
-  event.mouse = {left, right, int16_t(st.x), int16_t(st.y)};
+  event.mouse_ = {left, right, int16_t(st.x), int16_t(st.y)};
   if (st.x != s.lastX || st.y != s.lastY) {
     s.lastX = st.x, s.lastY = st.y;
     if (s.buttons == 1)
@@ -91,7 +91,7 @@ void PollKeyboard(Event& event) {
   event.kind = Nothing;
   if (KeyWaiting()) {
     event.kind = KeyPress;
-    event.key.code = NextKey();
+    event.key_.code = NextKey();
   }
 }
 

@@ -7,12 +7,6 @@
 
 namespace tk {
 
-enum : uint16_t {
-  QuitCommand = 1,
-  AcceptCommand = 10,
-  CancelCommand = 11,
-};
-
 class Application : public View {
  public:
   // Keeps the options in force (see SetAppOptions).

@@ -36,7 +36,7 @@ FileList::FileList(int columns_, int rows, std::string_view mask)
     : ItemList(0, 0, WidthFor(columns_), HeightFor(rows), columns_),
       entries(new DirList(mask)) {
   if (!entries)
-    status = 1;
+    status = kStatusNoMemory;
   else if (!entries->Ok())
     status = kListingFailed;
   if (ItemCount() == 0) current = 0;

@@ -12,15 +12,14 @@
 namespace tk {
 namespace {
 
-// A picture that cannot be had, as a view's status: out of memory (1), the file cannot be
-// opened (2), its format is wrong (3).
+// A picture that cannot be had, as a view's status.
 uint8_t ViewStatusOf(const Picture* picture) {
-  if (!picture) return 1;
+  if (!picture) return kStatusNoMemory;
   switch (picture->status) {
-    case 0: return 0;
-    case kPictureNoFile: return 2;
-    case kPictureNoBlock: return 3;
-    default: return 1;
+    case 0: return kStatusOk;
+    case kPictureNoFile: return kStatusNoFile;
+    case kPictureNoBlock: return kStatusBadFormat;
+    default: return kStatusNoMemory;
   }
 }
 
@@ -48,7 +47,7 @@ PictureMessage::PictureMessage(int x, int y, const StringList* given, std::strin
 PictureMessage::PictureMessage(int x, int y, std::string_view text, std::string_view file)
     : View(x, y, 0, 0), lines(nullptr), pictureFile(file) {
   ownLines = SplitLines(text);
-  if (!ownLines || !ownLines->Ok()) status = 1;
+  if (!ownLines || !ownLines->Ok()) status = kStatusNoMemory;
   Build(ownLines);
 }
 
@@ -63,14 +62,14 @@ void PictureMessage::Build(const StringList* shown) {
   width = int16_t(pw + bw);
   height = int16_t(pictureHeight_ / 2 + bh);
   okButton = new ColourButton(pw + bw - 30, bh - 30, AcceptCommand, "OK", input::kEnter, White);
-  if (!bubble || !okButton) status = 1;
+  if (!bubble || !okButton) status = kStatusNoMemory;
   AppendChildren(bubble);
   AppendChildren(okButton);
   // Taken now, before anything of the message is painted; put back by Destroy. Made from
   // given lines too, so that every picture message leaves the screen as it found it.
   PaintScope paint(this);
   background = Picture::InitGrab(0, 0, width, height);
-  if (!background || !background->image) status = 1;
+  if (!background || !background->image) status = kStatusNoMemory;
 }
 
 void PictureMessage::PaintFace() {
@@ -86,7 +85,7 @@ void PictureMessage::PaintFace() {
 void PictureMessage::OnEvent(Event& event) {
   View::OnEvent(event);
   if (event.IsCommand(AcceptCommand)) {
-    endState = 1;
+    endState = kAccepted;
     event.Consume();
   }
 }

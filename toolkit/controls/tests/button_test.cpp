@@ -24,8 +24,8 @@ class Recorder : public Window {
   explicit Recorder(Log* log) : Window(100, 100, 300, 120, "TEST"), log_(log) {}
   void OnEvent(Event& e) override {
     Window::OnEvent(e);
-    if (e.kind == Command && e.cmd.command >= 100) {
-      log_->commands.push_back(e.cmd.command);
+    if (e.kind == Command && e.command().number >= 100) {
+      log_->commands.push_back(e.command().number);
       log_->pressedThen.push_back(watched && watched->pressed);
       log_->ticksThen.push_back(BiosTicks());
       e.Consume();

@@ -86,9 +86,9 @@ class ButtonsWindow : public Window {
   }
   void OnEvent(Event& e) override {
     Window::OnEvent(e);
-    if (e.kind == Command && e.cmd.command >= PlainCommand && e.cmd.command <= RepeatCommand) {
-      Say("command", std::to_string(e.cmd.command));
-      if (e.cmd.command == ToggleCommand && toggle) Say("toggled", toggle->pressed ? "1" : "0");
+    if (e.kind == Command && e.command().number >= PlainCommand && e.command().number <= RepeatCommand) {
+      Say("command", std::to_string(e.command().number));
+      if (e.command().number == ToggleCommand && toggle) Say("toggled", toggle->pressed ? "1" : "0");
       e.Consume();
     }
   }

@@ -25,7 +25,7 @@ std::vector<uint8_t> Record(std::string_view text, int capacity) {
 Event Mouse(uint16_t kind, int x, int y) {
   Event e;
   e.kind = kind;
-  e.mouse = {1, 0, int16_t(x), int16_t(y)};
+  e.mouse() = {1, 0, int16_t(x), int16_t(y)};
   return e;
 }
 
@@ -68,7 +68,7 @@ TEST_F(EditLineTest, InitialStateAndGeometry) {
   EXPECT_EQ(f.caretPos, 0);
   EXPECT_TRUE(f.insertMode);
   EXPECT_FALSE(f.caretShown);
-  EXPECT_EQ(f.status, 0);
+  EXPECT_EQ(f.status, kStatusOk);
   EXPECT_EQ(f.Value(), "");
   f.Destroy(false);
 }
@@ -78,7 +78,7 @@ TEST_F(EditLineTest, WithoutItsTextBlockTheFieldIsUnsound) {
   SetMemoryBudget(BytesInUse() + 5);
   EditLine f(0, 0, 20);
   SetMemoryBudget(std::nullopt);
-  EXPECT_EQ(f.status, 1);
+  EXPECT_EQ(f.status, kStatusNoMemory);
   EXPECT_FALSE(f.StatusOk());
   EXPECT_EQ(f.ErrorText().utf8(), " Mémoire insuffisante pour continuer. ");
   f.Destroy(false);

@@ -22,9 +22,9 @@ class TestShell : public ExerciseShell {
  public:
   using ExerciseShell::ExerciseShell;
   void OnEvent(Event& event) override {
-    if (event.kind == Command) commands.push_back(event.cmd.command);
+    if (event.kind == Command) commands.push_back(event.command().number);
     ExerciseShell::OnEvent(event);
-    if (event.IsCommand(RecordResultCommand)) stillExpected.push_back(int(event.cmd.info));
+    if (event.IsCommand(RecordResultCommand)) stillExpected.push_back(event.command().value);
     if (event.IsCommand(NextExerciseCommand)) {
       ++exercisesStarted;
       event.Consume();
@@ -68,7 +68,7 @@ class ShellTest : public OnScriptHost<TestShell> {
   // The number of the command waiting in the pending slot; 0 when none.
   static uint16_t Pending() {
     const Event& e = inputState().pending;
-    return e.kind == Command ? e.cmd.command : 0;
+    return e.kind == Command ? e.command().number : 0;
   }
 
   // A step that checks that a message box shows `message` (code page 437), then Enter.

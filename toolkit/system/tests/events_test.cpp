@@ -122,9 +122,9 @@ TEST_F(EventsTest, MoveAndPressInOnePollGivePressOnly) {
   input::mouse().HostButtons(1);
   Event e = Next();
   EXPECT_EQ(e.kind, LeftDown);
-  EXPECT_EQ(e.mouse.x, 200);
-  EXPECT_EQ(e.mouse.y, 150);
-  EXPECT_EQ(e.mouse.leftButton, 1);
+  EXPECT_EQ(e.mouse().x, 200);
+  EXPECT_EQ(e.mouse().y, 150);
+  EXPECT_EQ(e.mouse().leftButton, 1);
   // The move was absorbed: the next poll has nothing new, the button is still held.
   EXPECT_EQ(Next().kind, ButtonHeld);
 }
@@ -136,8 +136,8 @@ TEST_F(EventsTest, HeldButtonGivesButtonHeldOnEveryEmptyPoll) {
   for (int i = 0; i < 3; ++i) {
     Event e = Next();
     EXPECT_EQ(e.kind, ButtonHeld);
-    EXPECT_EQ(e.mouse.rightButton, 1);
-    EXPECT_EQ(e.mouse.x, 100);
+    EXPECT_EQ(e.mouse().rightButton, 1);
+    EXPECT_EQ(e.mouse().x, 100);
   }
   input::mouse().HostButtons(0);
   EXPECT_EQ(Next().kind, RightUp);

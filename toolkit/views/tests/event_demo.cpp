@@ -67,11 +67,11 @@ class Demo : public Application {
     if (e.kind == Nothing) return;
     std::string line = KindName(e.kind);
     if (e.IsMouse())
-      line += " " + std::to_string(e.mouse.x) + " " + std::to_string(e.mouse.y);
+      line += " " + std::to_string(e.mouse().x) + " " + std::to_string(e.mouse().y);
     else if (e.kind == KeyPress)
-      line += " " + std::to_string(e.key.code);
+      line += " " + std::to_string(e.key().code);
     else if (e.kind == Command)
-      line += " " + std::to_string(e.cmd.command);
+      line += " " + std::to_string(e.command().number);
     line += " t=" + std::to_string(BiosTicks() - start_);
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);

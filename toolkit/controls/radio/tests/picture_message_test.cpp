@@ -263,7 +263,7 @@ TEST_F(PictureMessageTest, StatusTellsWhyThePictureCannotBeShown) {
   auto* m = new PictureMessage(0, 0, "abc", Logo());
   SetMemoryBudget(std::nullopt);
   ASSERT_NE(m, nullptr);
-  EXPECT_EQ(m->status, 1);
+  EXPECT_EQ(m->status, kStatusNoMemory);
   m->Destroy(true);
 }
 
