@@ -65,3 +65,45 @@ function(suite_program name)
     add_dependencies(${name}_tests ${name} bundled_content)
   endif()
 endfunction()
+
+# suite_part(NAME SOURCES... [USES parts...] [PRIVATE_USES libs...]): one part of a layer
+# (a platform service, a toolkit subsystem, a program's core), a library built from the
+# files of its own folder (a subfolder may add its own files to it), linking only the parts
+# it may use (USES, passed on to its users; PRIVATE_USES, kept to itself). Where the tests
+# are built, NAME_links links every object of the part with those parts alone, so that a
+# call into a part it does not name fails to link. Outside platform/ the part's objects may
+# not call the clock, sleep, open files or start processes themselves
+# (cmake/outside_platform.cmake).
+function(suite_part name)
+  cmake_parse_arguments(P "" "" "USES;PRIVATE_USES" ${ARGN})
+  foreach(source ${P_UNPARSED_ARGUMENTS})
+    get_filename_component(full ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    string(FIND "${full}/" "${CMAKE_CURRENT_SOURCE_DIR}/" inSource)
+    string(FIND "${full}/" "${CMAKE_CURRENT_BINARY_DIR}/" inBuild)
+    if(NOT inSource EQUAL 0 AND NOT inBuild EQUAL 0)
+      message(FATAL_ERROR "${name}: ${source} is not in ${CMAKE_CURRENT_SOURCE_DIR}. A part is "
+                          "built from the files of its own folder: move the file, or make its "
+                          "folder a part of its own (see docs/architecture.md).")
+    endif()
+  endforeach()
+  add_library(${name} STATIC ${P_UNPARSED_ARGUMENTS})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${P_USES} PRIVATE ${P_PRIVATE_USES})
+  if(SUITE_TESTS)
+    add_executable(${name}_links ${PROJECT_SOURCE_DIR}/cmake/link_check.cpp)
+    target_link_libraries(${name}_links PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}>")
+  endif()
+  string(FIND "${CMAKE_CURRENT_SOURCE_DIR}/" "${PROJECT_SOURCE_DIR}/platform/" inPlatform)
+  if(NOT inPlatform EQUAL 0)
+    add_custom_command(TARGET ${name} POST_BUILD
+                       COMMAND ${CMAKE_COMMAND} -DPART=${name} -DARCHIVE=$<TARGET_FILE:${name}>
+                               -DNM=${CMAKE_NM} -P ${PROJECT_SOURCE_DIR}/cmake/outside_platform.cmake
+                       VERBATIM)
+  endif()
+endfunction()
+
+# A layer's name for all its parts, for code that uses the layer as a whole.
+function(suite_layer name)
+  add_library(${name} INTERFACE)
+  target_link_libraries(${name} INTERFACE ${ARGN})
+endfunction()

@@ -103,9 +103,10 @@ Controls FindControls() {
   return c;
 }
 
-// The bundled series' expected answers, in file order.
-std::vector<std::pair<std::string, std::string>> BundledAnswers() {
-  std::ifstream in(fs::path(SUITE_BIN_DIR) / "FRACTION.DAT", std::ios::binary);
+// A bundled series' expected answers, in file order.
+std::vector<std::pair<std::string, std::string>> BundledAnswers(
+    const std::string& series = "FRACTION.DAT") {
+  std::ifstream in(fs::path(SUITE_BIN_DIR) / series, std::ios::binary);
   std::vector<std::pair<std::string, std::string>> answers;
   std::string line;
   while (std::getline(in, line)) {
@@ -283,6 +284,42 @@ TEST(FractionGame, TheWholeBundledSeriesAnsweredRightIsASuccess) {
   EXPECT_EQ(differing, 0);
   EXPECT_GT(black, 100) << "the title is there";
 }
+
+// Every other bundled series, answered right from first to last exercise, is a success:
+// each picture is found, each expected answer is taken as exact.
+class BundledSeries : public testing::TestWithParam<const char*> {};
+
+TEST_P(BundledSeries, AnsweredRightEndsAtAHundred) {
+  Game g({GetParam(), "ANNE"});
+  g.Give("ANNE.sco", PupilFile("Dupont", "Jean", "CE1"));
+  Controls c = FindControls();
+  std::vector<std::pair<std::string, std::string>> answers = BundledAnswers(GetParam());
+  ASSERT_GE(answers.size(), 10u);
+  ASSERT_LE(answers.size(), 20u);
+  std::string script;
+  for (const auto& [numerator, denominator] : answers) script += Answer(c, numerator, denominator);
+  script += "dump result.json\nkey Enter\n";
+  e2e::RunResult r = g.Play(script);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  e2e::Dump result = g.Dumped("result.json");
+  // A message for a simplification or a wrong answer would have stopped the run early.
+  ASSERT_NE(result.Find("InfoBox"), nullptr);
+  EXPECT_EQ(result.Find("InfoBox")->message, "Exercice réussi à 100 %");
+  const std::string count = std::to_string(answers.size());
+  ASSERT_NE(Exercise(result), nullptr);
+  EXPECT_EQ(Exercise(result)->title, "Exercice n°" + count + "/" + count);
+  EXPECT_EQ(g.Read("ANNE.sco"), PupilFile("Dupont", "Jean", "CE1") + FractionRecord(1, 100));
+}
+
+INSTANTIATE_TEST_SUITE_P(Bundled, BundledSeries,
+                         testing::Values("FRACTCM2.DAT", "DISQUES.DAT", "BANDES.DAT",
+                                         "QUADRIL.DAT", "OBJETS.DAT", "PLUSDUN.DAT",
+                                         "EGALES.DAT"),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           return name.substr(0, name.find('.'));
+                         });
 
 TEST(FractionGame, UsedUpPointsGiveTheAnswerBoxAndTheSeriesGoesOn) {
   // Three exercises worth 34 points each.

@@ -26,4 +26,33 @@ if [ -n "$named$included" ]; then
   printf '%s\n' "$named" "$included" | sed '/^$/d'
   exit 1
 fi
+# Each subsystem includes only itself and those below it; the build links each one with
+# those alone (suite_part in cmake/suite.cmake), this catches what is only included.
+below() {
+  case "$1" in
+    toolkit/system)   echo "platform toolkit/system" ;;
+    toolkit/storage)  echo "platform toolkit/system toolkit/storage" ;;
+    toolkit/views)    echo "platform toolkit/system toolkit/views" ;;
+    toolkit/images)   echo "platform toolkit/system toolkit/storage toolkit/images" ;;
+    toolkit/controls) echo "platform toolkit/system toolkit/storage toolkit/views toolkit/images toolkit/controls" ;;
+    toolkit/help)     echo "platform toolkit/system toolkit/storage toolkit/views toolkit/images toolkit/controls toolkit/help" ;;
+    toolkit/shell)    echo "platform toolkit" ;;
+  esac
+}
+upward=""
+for part in toolkit/system toolkit/storage toolkit/views toolkit/images toolkit/controls \
+            toolkit/help toolkit/shell; do
+  allowed=$(below "$part" | sed 's/ /\/|/g')
+  found=$(grep -rnE '#include *"(platform|toolkit)/' "$top/$part" --include='*.h' --include='*.cpp' |
+          grep -v '/tests/' | grep -vE "#include *\"($allowed/)" || true)
+  [ -n "$found" ] && upward="$upward$found"$'\n'
+done
+# Only the hosts' own code and the programs' start know the hosts that stand behind host.h.
+hosts=$(grep -rnE '#include *"platform/host/(hosts|class_folder)\.h"' "$top/platform" "$top/toolkit" \
+          --include='*.h' --include='*.cpp' | grep -v '/tests/' | grep -v "^$top/platform/host/" || true)
+if [ -n "$upward$hosts" ]; then
+  echo "an include reaches above its subsystem (see docs/architecture.md):"
+  printf '%s\n' "$upward" "$hosts" | sed '/^$/d'
+  exit 1
+fi
 echo "boundary kept"

@@ -15,6 +15,8 @@ namespace {
 // pupil writes in years, even before archiving.
 constexpr size_t kMaxJournalFile = size_t(16) << 20;
 
+constexpr std::string_view kCutMark = "# ligne coupée : ";
+
 constexpr std::string_view kEnds[] = {journal_end::kSucceeded, journal_end::kFailed,
                                       journal_end::kTooMany, journal_end::kLeft,
                                       journal_end::kAbandoned};
@@ -141,7 +143,7 @@ bool ParseJournalTime(std::string_view s, host::WallTime& t) {
   if (!Digits(s, 0, 4, y) || !Digits(s, 5, 2, mo) || !Digits(s, 8, 2, d) || !Digits(s, 11, 2, h) ||
       !Digits(s, 14, 2, mi) || !Digits(s, 17, 2, se) || !Digits(s, 20, 2, oh) || !Digits(s, 23, 2, om))
     return false;
-  if (y < 1980 || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || se > 60 ||
+  if (y < 1000 || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || se > 59 ||
       oh > 14 || om > 59)
     return false;
   int ry, rm, rd;  // 31 February is no day
@@ -279,7 +281,7 @@ ScoreFileResult ReadJournalFile(std::string_view path,
     ++number;
     if (number == 1 && line.substr(0, 5) == "date;") continue;  // the names of the fields
     if (line.empty() || line == "\r") continue;
-    if (cut) {
+    if (cut || line.substr(0, kCutMark.size()) == kCutMark) {
       if (problems) problems->push_back({number, "ligne coupée (sans fin de ligne)"});
       continue;
     }
@@ -300,9 +302,15 @@ ScoreFileResult AppendJournal(std::string_view dir, std::string_view code,
   const std::string archive = Joined(dir, JournalArchiveName(code, entry.Day()));
   dos::UpdateResult r = dos::WithLockOf(Joined(dir, ScoreFileName(code)), [&](const dos::LockedFiles& files) {
     return files.Update(journal, kMaxJournalFile, [&](std::string& bytes, bool exists) {
-      if (!exists || bytes.empty()) bytes = kJournalHeader;
-      // A line a crash cut short stays a damaged line of its own.
-      else if (bytes.back() != '\n') bytes += '\n';
+      if (!exists || bytes.empty()) {
+        bytes = kJournalHeader;
+      } else if (bytes.back() != '\n') {
+        // A line cut short (by a copy, another writer) is kept, marked, never to be read as
+        // an entry once it has an end.
+        size_t start = bytes.rfind('\n');
+        bytes.insert(start == std::string::npos ? 0 : start + 1, kCutMark);
+        bytes += '\n';
+      }
       bytes += line;
       if (bytes.size() <= kJournalBound) return true;
       // The oldest lines, down to half the bound, go to the archive before they leave.

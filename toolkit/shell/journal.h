@@ -24,7 +24,9 @@
 // replaced (a temporary file renamed over it): a journal is always the one before or the
 // one after an entry, never half of one. A journal grown past kJournalBound keeps its
 // newest entries; the oldest go first to the archive CODE-AAAA-MM-JJ.jnl beside it (the day
-// of the move), and are never dropped. A reader skips a line it cannot read and says which.
+// of the move), and are never dropped. A reader skips a line it cannot read and says which;
+// a last line without its end (cut by a copy) is kept, marked "# ligne coupée : ", when an
+// entry is added after it.
 #pragma once
 
 #include <cstddef>

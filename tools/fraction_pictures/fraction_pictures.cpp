@@ -154,6 +154,14 @@ SetLayout LayOutSet(int count) {
     const int cell = std::min({kAreaWidth / (count / rows), kAreaHeight / rows, 72});
     if (cell > set.cell) set = {rows, count / rows, cell, 0, 0};
   }
+  // A prime count above 3 would stand in one long row of small objects: the last row is
+  // left short instead.
+  if (set.rows == 1 && count > 3)
+    for (int rows = 2; rows < count; ++rows) {
+      const int columns = (count + rows - 1) / rows;
+      const int cell = std::min({kAreaWidth / columns, kAreaHeight / rows, 72});
+      if (cell > set.cell) set = {rows, columns, cell, 0, 0};
+    }
   set.x = (kWidth - set.columns * set.cell) / 2;
   set.y = (kHeight - set.rows * set.cell) / 2;
   return set;

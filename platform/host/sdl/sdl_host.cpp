@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/colours/colour_map.h"
 #include "platform/host/hosts.h"
 #include "platform/input/keyboard.h"
 #include "platform/input/keys.h"
@@ -605,7 +606,7 @@ void SdlHost::Compose(SDL_Surface* target, std::vector<SDL_Rect>& changed) {
     }
     uint32_t colour[256];
     for (int i = 0; i < 256; ++i) {
-      uint32_t rgb = a.ToRgb(uint8_t(i));
+      uint32_t rgb = colours::Presented(a.ToRgb(uint8_t(i)));
       colour[i] = SDL_MapRGB(fmt, uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb));
     }
     if (!scaler_.Matches(fw, fh, area.w, area.h)) {

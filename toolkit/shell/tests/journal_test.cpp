@@ -131,7 +131,8 @@ TEST(Journal, AppendsGoAfterALineACrashCutAndNeverJoinIt) {
   std::string good = FormatJournalLine(Sample());
   dir.Write("ANNE.jnl", std::string(kJournalHeader) + good + good.substr(0, 40));
   ASSERT_EQ(AppendJournal(dir.path(), "ANNE", Sample()), ScoreFileResult::Ok);
-  EXPECT_EQ(dir.Read("ANNE.jnl"), std::string(kJournalHeader) + good + good.substr(0, 40) + "\n" + good);
+  EXPECT_EQ(dir.Read("ANNE.jnl"),
+            std::string(kJournalHeader) + good + "# ligne coupée : " + good.substr(0, 40) + "\n" + good);
   Read r = ReadAll(dir / "ANNE.jnl");
   EXPECT_EQ(r.entries.size(), 2u);
   EXPECT_EQ(r.problems.size(), 1u);
