@@ -15,6 +15,7 @@
 #include "platform/input/keyboard.h"
 #include "platform/input/keys.h"
 #include "platform/input/mouse.h"
+#include "platform/input/step.h"
 #include "platform/platform.h"
 #include "platform/text/cp437.h"
 #include "platform/video/adapter.h"
@@ -266,10 +267,7 @@ void SdlHost::WaitTick() {
 // everything, it gets the next one with the next input or the next tick.
 void SdlHost::AtInputPoint() {
   if (!window_) return;
-  auto& mouse = input::mouse();
-  if (mouse.status().buttons == 0 || !input::keyboard().empty() ||
-      mouse.queriesSinceChange() == 0)
-    return;
+  if (input::mouse().status().buttons == 0 || !input::AllTaken()) return;
   Drain();
   if (Feed()) return;
   PresentIfDue();
@@ -438,7 +436,7 @@ void SdlHost::FollowPointer() {
 bool SdlHost::Feed() {
   bool fed = false;
   auto& mouse = input::mouse();
-  if (mouse.queriesSinceChange() > 0 || !mouse.present()) unread_ = Unread::kNothing;
+  if (input::MouseTaken()) unread_ = Unread::kNothing;
   while (!mouseQueue_.empty()) {
     const MouseInput in = mouseQueue_.front();
     if (in.buttonsChange ? unread_ != Unread::kNothing : unread_ == Unread::kButtons) break;
