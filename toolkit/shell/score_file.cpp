@@ -317,6 +317,6 @@ ScoreCodeList::ScoreCodeList(std::string_view dir) : StringList(10, 10) {
     if (GetText(i) == GetText(i - 1)) AtDelete(i);
 }
 
-ScoreCodeList* ScoreCodes() { return new ScoreCodeList(); }
+Owned<ScoreCodeList> ScoreCodes() { return MakeOwned<ScoreCodeList>(); }
 
 }  // namespace tk

@@ -132,8 +132,8 @@ class ScoreCodeList : public StringList {
   explicit ScoreCodeList(std::string_view dir = "");
 };
 
-// A new list made with `new` (nullptr when memory ran out); the caller destroys it.
-ScoreCodeList* ScoreCodes();
+// The list of the current directory; none when memory ran out.
+Owned<ScoreCodeList> ScoreCodes();
 
 // A pupil code as the code dialog makes them: 1 to 8 of A-Z, 0-9 and "_".
 bool IsPupilCode(std::string_view code);
