@@ -12,6 +12,7 @@
 #include "toolkit/controls/message_box.h"
 #include "toolkit/images/pcx_picture.h"
 #include "toolkit/shell/exercise_shell.h"
+#include "toolkit/shell/journal.h"
 #include "toolkit/system/files.h"
 
 namespace fraction {
@@ -52,7 +53,7 @@ ExerciseDialog::ExerciseDialog(int x, int y, int w, int h, int points,
 
 void ExerciseDialog::Add(tk::View* child) {
   if (child) AppendChildren(child);
-  else status = 1;
+  else status = tk::kStatusNoMemory;
 }
 
 tk::Str ExerciseDialog::Title() const {
@@ -101,6 +102,11 @@ void ExerciseDialog::OnEvent(tk::Event& event) {
   event.Consume();
   if (CheckAnswer(*this)) return;
   tk::ExerciseShell* shell = Shell();
+  if (shell) {
+    std::string item = std::to_string(shell->answered + 1);
+    for (const std::string& t : tries) item += " | " + t;
+    shell->journal.detail.push_back(item + " | " + std::to_string(remainingPoints));
+  }
   int left = shell ? shell->ReportPoints(remainingPoints) : 0;
   tk::PostCommand(left != 0 ? uint16_t(tk::NextExerciseCommand) : uint16_t(tk::QuitCommand), this);
 }
@@ -116,7 +122,12 @@ bool CheckAnswer(ExerciseDialog& dialog) {
   };
   eval::Evaluation a = eval::EvaluateText(field(0));
   eval::Evaluation b = eval::EvaluateText(field(1));
-  auto malformed = [] {
+  auto note = [&](std::string_view verdict) {
+    dialog.tries.push_back(std::string(verdict) + " : " + tk::JournalItemText(field(0)) + " / " +
+                           tk::JournalItemText(field(1)));
+  };
+  auto malformed = [&] {
+    note("mal écrite");
     tk::MessageBox(" Attention, une valeur \r est mal écrite !\r\r Corrige..."_cp);
     return true;
   };
@@ -125,13 +136,17 @@ bool CheckAnswer(ExerciseDialog& dialog) {
   const ExerciseRecord* exercise = dialog.exercise;
   eval::Real48 n = eval::Real48::FromInt(exercise ? exercise->numerator : 0);
   eval::Real48 d = eval::Real48::FromInt(exercise ? exercise->denominator : 0);
-  if (a.value == n && b.value == d) return false;
+  if (a.value == n && b.value == d) {
+    note("juste");
+    return false;
+  }
 
   // Cross-multiplication. A product beyond the largest six-byte real cannot be compared:
   // such a value is treated as one that is badly written.
   eval::Outcome da = eval::Multiply(d, a.value), nb = eval::Multiply(n, b.value);
   if (da.fault != eval::kNoFault || nb.fault != eval::kNoFault) return malformed();
   if (!(da.value == nb.value)) {
+    note("faux");
     dialog.remainingPoints = int16_t(dialog.remainingPoints - pointsPerExercise / 2);
     if (dialog.remainingPoints > 0) {
       tk::MessageBox("Tu as tort.\r\rEssaie encore...");
@@ -141,6 +156,7 @@ bool CheckAnswer(ExerciseDialog& dialog) {
     ShowAnswerBox("Tu t'es trompé."_cp);
     return false;
   }
+  note("à simplifier");
   tk::MessageBox("Pense à simplifier les suivantes ! (-1 point)"_cp);
   if (dialog.remainingPoints > 1) --dialog.remainingPoints;
   return false;

@@ -5,8 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "fraction/dialog_layout.h"
 #include "fraction/exercise_file.h"
 #include "fraction/validate_button.h"
 #include "toolkit/controls/edit_line.h"
@@ -22,15 +25,13 @@ extern const tk::CursorShape PencilCursor;
 class ExerciseDialog : public tk::View {
  public:
   static constexpr int kWidth = 450, kHeight = 240;
-  static constexpr int kFieldCapacity = 5;
-  // The picture's place: a picture of another size is drawn in it all the same.
-  static constexpr int kPictureWidth = 176, kPictureHeight = 169;
-  // Question line k (from 1) is drawn kQuestionIndent pixels from the window's right edge
-  // at y = 25 + 15k: kQuestionColumns characters fit the window, and lines after the
-  // kQuestionRows-th run into the answer fields (at y = 98).
-  static constexpr int kQuestionIndent = 230;
-  static constexpr int kQuestionColumns = kQuestionIndent / 8;
-  static constexpr int kQuestionRows = (98 - 25 - 8) / 15;
+  // See dialog_layout.h.
+  static constexpr int kFieldCapacity = layout::kFieldCapacity;
+  static constexpr int kPictureWidth = layout::kPictureWidth;
+  static constexpr int kPictureHeight = layout::kPictureHeight;
+  static constexpr int kQuestionIndent = layout::kQuestionIndent;
+  static constexpr int kQuestionColumns = layout::kQuestionColumns;
+  static constexpr int kQuestionRows = layout::kQuestionRows;
 
   // `points`: what the exercise earns at the first try. The exercise is not owned. Without
   // one of its children the dialog has status 1.
@@ -47,6 +48,8 @@ class ExerciseDialog : public tk::View {
   tk::Str Title() const;
 
   int16_t remainingPoints;
+  // Each answer checked, "verdict : numerator / denominator" (UTF-8), for the journal.
+  std::vector<std::string> tries;
   const ExerciseRecord* exercise;
   // The title of this window, fixed when it is made for its exercise: what it paints and
   // what the dump reports, even once the shell's count has moved on to the next one.

@@ -1,8 +1,11 @@
 #include "fraction/fraction_app.h"
 
+#include "platform/dos/dos.h"
+#include "platform/text/cp437.h"
 #include "toolkit/controls/bevel.h"
 #include "toolkit/images/pcx_picture.h"
 #include "toolkit/system/files.h"
+#include "toolkit/system/random.h"
 
 namespace fraction {
 
@@ -10,22 +13,26 @@ namespace {
 constexpr int kTitleWidth = 384, kTitleHeight = 40, kTitleY = 10;
 }  // namespace
 
-FractionApp::FractionApp() {
+FractionApp::FractionApp() : ExerciseShell(kAppOptions) {
   std::string fileName = ExerciseFileName();
+  // The evaluator's "HASARD" draws from the generator.
+  tk::Randomize();
   LoadResult loaded = LoadExercises(fileName, exercises);
+  dos::PathParts parts = dos::SplitPath(fileName);
+  journal.exercise = cp437::ToUtf8(parts.name + parts.ext);
   if (loaded.failure == LoadResult::None) {
     questionCount = int16_t(loaded.count);
     pointsPerExercise = PointsFor(loaded.count);
-  } else if (status == 0) {
+  } else if (status == tk::kStatusOk) {
     // A screen that did not start keeps its own report.
-    status = loaded.failure == LoadResult::OutOfMemory ? 1 : kSeriesStatus;
+    status = loaded.failure == LoadResult::OutOfMemory ? uint8_t(tk::kStatusNoMemory) : kSeriesStatus;
     failureText_ = LoadFailureText(loaded, fileName);
     exitCode_ = LoadFailureCode(loaded);
   }
 }
 
 void FractionApp::Destroy(bool free) {
-  ReleaseQuestions(exercises);
+  exercises = ExerciseTable();  // the question lists go back now, as the other blocks do
   dialog = nullptr;  // destroyed with the other children
   ExerciseShell::Destroy(free);
 }
@@ -62,8 +69,15 @@ void FractionApp::PaintFace() {
   PaintBottomBar();
 }
 
+tk::Str FractionApp::FailureText(const tk::Str& score) const {
+  tk::Str text("ECHEC tu n'as que ");
+  text.Append(score.view());
+  text.Append(" %");
+  return text;
+}
+
 tk::Str FractionApp::ErrorText() {
-  if (status == kSeriesStatus || (status == 1 && !failureText_.empty())) return failureText_;
+  if (status == kSeriesStatus || (status == tk::kStatusNoMemory && !failureText_.empty())) return failureText_;
   return ExerciseShell::ErrorText();
 }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "fraction/app_options.h"
 #include "fraction/exercise_dialog.h"
 #include "fraction/exercise_file.h"
 #include "toolkit/shell/exercise_shell.h"
@@ -25,6 +26,10 @@ class FractionApp : public tk::ExerciseShell {
   // Cyan, the title picture centred at the top, the bottom bar.
   void PaintFace() override;
   tk::Str ErrorText() override;
+  // "ECHEC tu n'as que 75 %".
+  tk::Str FailureText(const tk::Str& score) const override;
+  // The score never goes beyond 100.
+  int KeptScore(int sum) const override { return sum > 100 ? 100 : sum; }
   std::string_view TypeName() const override { return "FractionApp"; }
 
   // Replaces the exercise window by the one of exercise `answered`.

@@ -3,14 +3,12 @@
 #include "fraction/fraction_app.h"
 #include "platform/platform.h"
 #include "toolkit/shell/exercise_program.h"
-#include "toolkit/system/flavour.h"
 
 int main(int argc, char** argv) {
   int rc = platform::Init(argc, argv, "fraction");
   if (rc >= 0) return rc;
   tk::StartGlobalServices();
   eval::StartEvaluator();
-  tk::SetFlavour(tk::Flavour::Fraction);
   static fraction::FractionApp app;
   // Known once the series is read; the run itself still ends as every run does.
   int failure = app.exitCode();

@@ -1,6 +1,6 @@
 // Help files: cut into their pages, every line of every page read back.
 #include "fuzz/fuzz_input.h"
-#include "toolkit/help/help_pages.h"
+#include "formats/help/help_pages.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string path = fuzz::InputFile("aide.hlp", data, size);

@@ -60,6 +60,9 @@ uint32_t LocalMsSinceMidnight() {
                   ts.tv_nsec / 1000000);
 }
 
+host::WallTime Now() { return host::current().Now(); }
+std::string MachineName() { return host::current().MachineName(); }
+
 namespace {
 std::vector<void (*)()>& Hooks() {
   // Never destroyed: the hooks run from atexit, after static destructors may have run.

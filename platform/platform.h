@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/host/host.h"
+
 namespace platform {
 
 struct Options {
@@ -16,6 +18,15 @@ struct Options {
   std::optional<uint32_t> seed;    // --seed=N
   int scale = 0;                   // 0: the largest 4:3 window within 90 % of the desktop
   bool fullscreen = false;
+  // For every pupil, beyond the PC: each off unless the command line or the class setting
+  // asks for it, and nothing of it starts when off.
+  bool voice = false;              // --voix[=N]: read aloud in French, N words a minute
+  int voiceRate = 0;               // 0: the children's rate
+  std::string colours = "standard";  // --couleurs=standard|contraste|daltonien
+  bool sounds = false;             // --sons: a sound for right, wrong, the end
+  bool accents = false;            // --accents: names in capitals keep their accents
+  std::string audioFile;           // --audio=FILE.wav (headless): what is heard
+  std::string spokenFile;          // --parole=FILE (headless): what is said, one a line
 };
 
 // Takes the options that begin with "--" out of the command line, keeps the rest as the
@@ -38,6 +49,11 @@ std::string ExecutablePath();
 uint32_t LocalMsSinceMidnight();
 // Hundredths of a second since midnight, local time (seed of the random generator).
 inline uint32_t TimeOfDayHundredths() { return LocalMsSinceMidnight() / 10; }
+
+// The calendar clock with the time zone, and the PC's name, as the host gives them (fixed
+// in headless runs).
+host::WallTime Now();
+std::string MachineName();
 
 // Functions run at any end of the program, last registered first (closing the window,
 // restoring the terminal). Exit runs them and ends the process with the code.

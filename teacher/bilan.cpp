@@ -1,5 +1,8 @@
 #include "teacher/bilan.h"
 
+#include <tuple>
+#include <utility>
+
 #include "platform/dos/dos.h"
 #include "platform/dos/replace_file.h"
 #include "platform/text/cp437.h"
@@ -9,24 +12,32 @@ namespace teacher {
 namespace {
 
 constexpr const char* kUsage =
-    "Usage : bilan [DOSSIER] [--csv FICHIER] [--html FICHIER]\n"
-    "Bilan des résultats des élèves d'une classe, lus dans les fichiers score (CODE.sco)\n"
-    "du DOSSIER (par défaut le dossier courant). Les fichiers ne sont jamais modifiés.\n"
+    "Usage : bilan [DOSSIER] [--depuis DATE] [--jusqu-a DATE] [--csv FICHIER] [--html FICHIER]\n"
+    "              [--journal FICHIER]\n"
+    "Bilan des résultats des élèves d'une classe, lus dans les fichiers score (CODE.sco) et\n"
+    "les journaux (CODE.jnl) du DOSSIER (par défaut le dossier courant). Les fichiers ne\n"
+    "sont jamais modifiés.\n"
     "\n"
-    "  --csv FICHIER   écrit aussi le bilan pour un tableur (LibreOffice Calc, Excel) :\n"
-    "                  UTF-8, séparateur « ; », une ligne par élève et par exercice\n"
-    "  --html FICHIER  écrit aussi une page web du bilan (tableau, graphiques, une partie\n"
-    "                  par élève), à ouvrir et imprimer avec le navigateur\n"
-    "  --help          cette aide\n"
+    "  --depuis DATE     seulement les séances de ce jour et des suivants (DATE : 04/01/2027\n"
+    "                    ou 2027-01-04) ; les résultats viennent alors des journaux seuls\n"
+    "  --jusqu-a DATE    seulement les séances de ce jour et des précédents\n"
+    "  --csv FICHIER     écrit aussi le bilan pour un tableur (LibreOffice Calc, Excel) :\n"
+    "                    UTF-8, séparateur « ; », une ligne par élève et par exercice\n"
+    "  --html FICHIER    écrit aussi une page web du bilan (tableau, graphiques, une partie\n"
+    "                    par élève avec ses scores au fil du temps), à ouvrir et imprimer\n"
+    "                    avec le navigateur\n"
+    "  --journal FICHIER écrit chaque séance des journaux pour un tableur, une ligne chacune\n"
+    "  --help            cette aide\n"
     "\n"
     "Un dossier d'école dont chaque sous-dossier est une classe donne le bilan de chaque\n"
-    "classe puis le résumé de l'école. Avec --csv ou --html, chaque classe a son fichier,\n"
+    "classe puis le résumé de l'école ; des fichiers score posés à côté des classes sont\n"
+    "présentés à part. Avec --csv, --html ou --journal, chaque classe a son fichier,\n"
     "nommé d'après le FICHIER et la classe (bilan.html et CM1 : bilan-CM1.html) ; le\n"
     "FICHIER lui-même reçoit le résumé de l'école (en HTML, avec un lien vers chaque\n"
     "classe) ou, en CSV, les lignes de toutes les classes.\n"
     "\n"
-    "Code de sortie : 0 tout va bien, 1 des fichiers abîmés ou illisibles (ils sont\n"
-    "signalés, les autres sont comptés), 2 mauvaise utilisation.\n";
+    "Code de sortie : 0 tout va bien, 1 des fichiers ou dossiers abîmés ou illisibles (ils\n"
+    "sont signalés, les autres sont comptés), 2 mauvaise utilisation.\n";
 
 bool Write(const std::string& fileUtf8, const std::string& bytes, std::string& err) {
   if (dos::ReplaceFile(cp437::FromUtf8(fileUtf8), bytes) == dos::ReplaceResult::Ok) return true;
@@ -37,16 +48,17 @@ bool Write(const std::string& fileUtf8, const std::string& bytes, std::string& e
 }  // namespace
 
 std::string ClassFileName(const std::string& file, const std::string& className) {
+  const std::string name = PortableName(className);
   size_t slash = file.rfind('/');
   size_t dot = file.rfind('.');
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash) ||
       dot == (slash == std::string::npos ? 0 : slash + 1))
-    return file + "-" + className;
-  return file.substr(0, dot) + "-" + className + file.substr(dot);
+    return file + "-" + name;
+  return file.substr(0, dot) + "-" + name + file.substr(dot);
 }
 
 int RunBilan(const std::vector<std::string>& args, std::string& out, std::string& err) {
-  std::string folder, csv, html;
+  std::string folder, csv, html, journal, since, until;
   bool folderGiven = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -67,6 +79,9 @@ int RunBilan(const std::vector<std::string>& args, std::string& out, std::string
     bool ok = true;
     if (a == "--csv" || a.rfind("--csv=", 0) == 0) ok = value("csv", csv);
     else if (a == "--html" || a.rfind("--html=", 0) == 0) ok = value("html", html);
+    else if (a == "--journal" || a.rfind("--journal=", 0) == 0) ok = value("journal", journal);
+    else if (a == "--depuis" || a.rfind("--depuis=", 0) == 0) ok = value("depuis", since);
+    else if (a == "--jusqu-a" || a.rfind("--jusqu-a=", 0) == 0) ok = value("jusqu-a", until);
     else if (a.size() > 1 && a[0] == '-') ok = false;
     else if (folderGiven) ok = false;
     else {
@@ -78,8 +93,34 @@ int RunBilan(const std::vector<std::string>& args, std::string& out, std::string
       return 2;
     }
   }
+  Period period;
+  for (auto [text, day, option] : {std::tuple{&since, &period.from, "--depuis"},
+                                   std::tuple{&until, &period.to, "--jusqu-a"}})
+    if (!text->empty() && !ParseDay(*text, *day)) {
+      err += "bilan : « " + *text + " » n'est pas une date (" + option +
+             " 04/01/2027 ou " + option + " 2027-01-04).\n";
+      return 2;
+    }
+  if (period.from > period.to) {
+    err += "bilan : la période du " + DayText(period.from) + " au " + DayText(period.to) +
+           " est vide : --depuis doit venir avant --jusqu-a.\n";
+    return 2;
+  }
+  // Two reports never go to one file, one over the other.
+  const std::pair<const std::string*, const char*> outputs[] = {
+      {&csv, "--csv"}, {&html, "--html"}, {&journal, "--journal"}};
+  for (size_t i = 0; i < 3; ++i)
+    for (size_t j = i + 1; j < 3; ++j)
+      if (!outputs[i].first->empty() && !outputs[j].first->empty() &&
+          dos::FullPath(cp437::FromUtf8(*outputs[i].first)) ==
+              dos::FullPath(cp437::FromUtf8(*outputs[j].first))) {
+        err += std::string("bilan : ") + outputs[i].second + " et " + outputs[j].second +
+               " nomment le même fichier « " + *outputs[j].first +
+               " » : donnez un nom à chacun.\n";
+        return 2;
+      }
   // The report never takes the place of a pupil's results.
-  for (const std::string* file : {&csv, &html})
+  for (const std::string* file : {&csv, &html, &journal})
     if (!file->empty() && dos::SameName(dos::SplitPath(cp437::FromUtf8(*file)).ext, ".sco")) {
       err += "bilan : « " + *file + " » est le nom d'un fichier score : choisissez un autre nom "
              "pour le bilan.\n";
@@ -94,7 +135,14 @@ int RunBilan(const std::vector<std::string>& args, std::string& out, std::string
   }
 
   const std::string date = Today();
-  SchoolResults school = ReadFolder(dir);
+  const std::string shownFolder = folderGiven ? folder : std::string(".");
+  SchoolResults school = ReadFolder(dir, period);
+  if (!school.IsSchool() && school.classes[0].unreadable) {
+    err += "bilan : le dossier « " + shownFolder + " » ne peut pas être lu : " +
+           school.classes[0].problems[0].reason.substr(school.classes[0].problems[0].reason.find(": ") + 2) +
+           ".\n";
+    return 1;
+  }
   int status = 0;
   size_t pupils = 0;
   for (const ClassResults& c : school.classes) {
@@ -116,6 +164,12 @@ int RunBilan(const std::vector<std::string>& args, std::string& out, std::string
       for (const ClassResults& c : school.classes)
         if (!Write(ClassFileName(csv, c.name), CsvReport({&c}), err)) status = 1;
     if (!Write(csv, CsvReport(all), err)) status = 1;
+  }
+  if (!journal.empty()) {
+    if (school.IsSchool())
+      for (const ClassResults& c : school.classes)
+        if (!Write(ClassFileName(journal, c.name), JournalCsv({&c}), err)) status = 1;
+    if (!Write(journal, JournalCsv(all), err)) status = 1;
   }
   if (!html.empty()) {
     if (school.IsSchool()) {

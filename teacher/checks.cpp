@@ -3,19 +3,19 @@
 #include <algorithm>
 #include <map>
 
-#include "fraction/exercise_dialog.h"
-#include "fraction/exercise_file.h"
+#include "formats/fac/fac_file.h"
+#include "formats/help/help_pages.h"
+#include "formats/series/series_file.h"
+#include "fraction/dialog_layout.h"
 #include "platform/dos/dos.h"
 #include "platform/text/cp437.h"
 #include "platform/video/adapter.h"
-#include "toolkit/help/help_pages.h"
+#include "teacher/paths.h"
 #include "toolkit/help/help_window.h"
 #include "toolkit/images/pcx_picture.h"
 #include "toolkit/storage/buf_stream.h"
 #include "toolkit/storage/dos_stream.h"
-#include "teacher/paths.h"
-#include "trialien/element_card.h"
-#include "trialien/exercise_file.h"
+#include "trialien/board_layout.h"
 
 namespace teacher {
 namespace {
@@ -140,15 +140,13 @@ FileKind KindOf(const std::string& path) {
   if (dos::SameName(ext, ".fac")) return FileKind::Matching;
   if (dos::SameName(ext, ".dat")) return FileKind::Series;
   std::vector<int> lines;
-  if (tk::StringList* pool = trialien::ReadPool(path, &lines)) {
+  if (fac::Pool pool = fac::ReadPool(path, &lines)) {
     bool marker = false;
-    for (int i = 1; i <= pool->Count() && !marker; ++i) marker = trialien::IsMarker(pool->GetText(i));
-    delete pool;
+    for (int i = 1; i <= pool->Count() && !marker; ++i) marker = fac::IsMarker(pool->GetText(i));
     if (marker) return FileKind::Matching;
   }
-  fraction::ExerciseTable table;
-  fraction::LoadResult loaded = fraction::LoadExercises(path, table);
-  fraction::ReleaseQuestions(table);
+  series::ExerciseTable table;
+  series::LoadResult loaded = series::LoadExercises(path, table);
   return loaded.count > 0 ? FileKind::Series : FileKind::Unknown;
 }
 
@@ -160,7 +158,7 @@ std::vector<Finding> CheckMatching(const std::string& path, const std::string& s
     return out;
   }
   std::vector<int> lineOf;
-  tk::StringList* pool = trialien::ReadPool(path, &lineOf);
+  fac::Pool pool = fac::ReadPool(path, &lineOf);
   if (!pool) {
     out.push_back({shown, 1, "mémoire insuffisante pour lire le fichier"});
     return out;
@@ -170,7 +168,7 @@ std::vector<Finding> CheckMatching(const std::string& path, const std::string& s
   std::map<std::string, int> seen[2];
   for (int k = 1; k <= pool->Count();) {
     const int markerLine = lineOf[size_t(k - 1)];
-    if (!trialien::IsMarker(pool->GetText(k))) {
+    if (!fac::IsMarker(pool->GetText(k))) {
       out.push_back({shown, markerLine,
                      "ligne hors de tout enregistrement : elle ne sera jamais montrée (un "
                      "enregistrement est une ligne « {# » suivie de ses deux textes)"});
@@ -178,7 +176,7 @@ std::vector<Finding> CheckMatching(const std::string& path, const std::string& s
       continue;
     }
     ++records;
-    const int last = trialien::RecordEnd(*pool, k);
+    const int last = fac::RecordEnd(*pool, k);
     if (last - k < 2)
       out.push_back({shown, markerLine,
                      std::string("marqueur sans ses deux lignes : ") +
@@ -212,7 +210,6 @@ std::vector<Finding> CheckMatching(const std::string& path, const std::string& s
     }
     k = last + 1;
   }
-  delete pool;
   if (records < trialien::kPairCount)
     out.push_back({shown, 1,
                    "seulement " + std::to_string(records) +
@@ -262,14 +259,14 @@ std::vector<Finding> CheckSeries(const std::string& path, const std::string& sho
     int16_t denominator = 0;
   };
   std::vector<Seen> exercises;
-  fraction::ExerciseTable table;
-  fraction::LoadResult loaded = fraction::LoadExercises(path, table, [&](const fraction::SeriesLine& l) {
+  series::ExerciseTable table;
+  series::LoadResult loaded = series::LoadExercises(path, table, [&](const series::SeriesLine& l) {
     const bool known = l.kind == 'F' || l.kind == 'Q' || l.kind == 'N' || l.kind == 'D';
     if (!known) return;
     if (l.kind == 'F') {
       if (l.exercise < 0) {
         out.push_back({shown, l.number,
-                       "plus de " + std::to_string(fraction::kMaxExercises) +
+                       "plus de " + std::to_string(series::kMaxExercises) +
                            " exercices : celui-ci et les suivants ne seront jamais montrés"});
         return;
       }
@@ -289,14 +286,14 @@ std::vector<Finding> CheckSeries(const std::string& path, const std::string& sho
                                                      : RawLine{std::string(l.value), {}};
     if (l.kind == 'Q') {
       ++e.questions;
-      if (l.value.size() > size_t(fraction::ExerciseDialog::kQuestionColumns))
+      if (l.value.size() > size_t(fraction::layout::kQuestionColumns))
         out.push_back({shown, l.number,
                        "question de " + std::to_string(l.value.size()) +
                            " caractères : la fenêtre en montre " +
-                           std::to_string(fraction::ExerciseDialog::kQuestionColumns) + " par ligne"});
-      if (e.questions == fraction::ExerciseDialog::kQuestionRows + 1)
+                           std::to_string(fraction::layout::kQuestionColumns) + " par ligne"});
+      if (e.questions == fraction::layout::kQuestionRows + 1)
         out.push_back({shown, l.number,
-                       "plus de " + std::to_string(fraction::ExerciseDialog::kQuestionRows) +
+                       "plus de " + std::to_string(fraction::layout::kQuestionRows) +
                            " lignes de question : celle-ci et les suivantes passent sous les "
                            "cases de réponse"});
       CheckCharacters(r, shown, l.number, out);
@@ -309,7 +306,7 @@ std::vector<Finding> CheckSeries(const std::string& path, const std::string& sho
                          std::to_string(seenLine) + ") : seule la dernière compte"});
     seenLine = l.number;
     int16_t number = 0;
-    if (!fraction::ReadWhole(l.value, number))
+    if (!series::ReadWhole(l.value, number))
       out.push_back({shown, l.number,
                      Quoted(l.value) +
                          (OnlyDigits(l.value)
@@ -318,9 +315,8 @@ std::vector<Finding> CheckSeries(const std::string& path, const std::string& sho
                                 " (des chiffres seulement, sans blanc à la fin)")});
     if (l.kind == 'D') e.denominator = number;
   });
-  fraction::ReleaseQuestions(table);
-  if (loaded.failure == fraction::LoadResult::CannotOpen ||
-      loaded.failure == fraction::LoadResult::CannotRead) {
+  if (loaded.failure == series::LoadResult::CannotOpen ||
+      loaded.failure == series::LoadResult::CannotRead) {
     out.push_back({shown, 1, "lecture impossible : " + DosReason(loaded.dosError)});
     return out;
   }
@@ -348,8 +344,9 @@ std::vector<Finding> CheckSeries(const std::string& path, const std::string& sho
                      "image " + Quoted(e.picture) + " à côté de la série mais pas dans le dossier "
                      "des programmes (" + Utf8(dos::FullPath(programDir)) + ") : fraction ne la "
                      "cherche que là, l'élève ne verra pas d'image (copiez-la à côté des programmes)"});
-    auto* source = new tk::DosStream(found, tk::DosStream::kOpenRead);
-    tk::PcxPicture picture(source ? new tk::BufStream(source, 4096) : nullptr);
+    tk::Owned<tk::Stream> source = tk::MakeOwned<tk::DosStream>(found, tk::DosStream::kOpenRead);
+    // The stream goes with `source` when there is no room for the buffer.
+    tk::PcxPicture picture(source ? tk::MakeOwned<tk::BufStream>(std::move(source), 4096) : nullptr);
     if (!picture.Ok()) {
       out.push_back({shown, e.fLine,
                      "image " + Quoted(e.picture) +
@@ -380,7 +377,7 @@ std::vector<Finding> CheckSeries(const std::string& path, const std::string& sho
                            "pendant l'exercice (gardez les 16 couleurs habituelles)"});
         break;
       }
-    const int w = fraction::ExerciseDialog::kPictureWidth, h = fraction::ExerciseDialog::kPictureHeight;
+    const int w = fraction::layout::kPictureWidth, h = fraction::layout::kPictureHeight;
     if (picture.width != w || picture.height != h)
       out.push_back({shown, e.fLine,
                      "image " + Quoted(e.picture) + " de " + std::to_string(picture.width) + " x " +

@@ -2,19 +2,20 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <utility>
 
 #include "platform/dos/dos.h"
 #include "platform/text/cp437.h"
-#include "toolkit/shell/score_file.h"
-#include "toolkit/storage/dos_stream.h"
 #include "teacher/paths.h"
+#include "toolkit/shell/score_file.h"
 
 namespace teacher {
 namespace {
+
+constexpr std::string_view kFractions = "FRACTION";  // keys its records by the program alone
 
 std::string Utf8(const tk::CountedString& text) { return cp437::GlyphsToUtf8(text.view()); }
 
@@ -27,19 +28,109 @@ std::string FolderName(std::string_view dir) {
 
 std::string Bytes(size_t n) { return std::to_string(n) + (n > 1 ? " octets" : " octet"); }
 
+// The names (code page 437) of the files of `dir` matching `pattern`, and the DOS error of
+// a folder that cannot be listed (0 otherwise).
+int ListFiles(std::string_view dir, const char* pattern, uint8_t attr, std::vector<std::string>& names) {
+  dos::SearchRec rec;
+  int found = dos::FindFirst(WithSlash(dir) + pattern, attr, rec);
+  if (found != dos::kOk && found != 18) return found;
+  for (; found == dos::kOk; found = dos::FindNext(rec))
+    if (attr == 0 || ((rec.attr & dos::kDirectory) && rec.name[0] != '.')) names.push_back(rec.name);
+  std::sort(names.begin(), names.end());
+  return 0;
+}
+
+// A name typed at registration: letters, digits, punctuation and the accented letters of
+// code page 437; no control character, box drawing or symbol, as in a file of random bytes.
+bool PlausibleName(std::string_view cp437Text) {
+  for (unsigned char c : cp437Text)
+    if (!((c >= 0x20 && c < 0x7F) || (c >= 0x80 && c <= 0xAF) || (c >= 0xE0 && c <= 0xEF)))
+      return false;
+  return true;
+}
+
+// The exercise of a record from a journal's exercise file name: the name without its
+// extension, cut to the record's 8 characters.
+std::string RecordExercise(const std::string& file) {
+  size_t dot = file.rfind('.');
+  std::string stem = dot == std::string::npos || dot == 0 ? file : file.substr(0, dot);
+  size_t chars = 0, i = 0;
+  while (i < stem.size() && chars < 8) {
+    cp437::DecodeUtf8(stem.data(), stem.size(), i);
+    ++chars;
+  }
+  return stem.substr(0, i);
+}
+
+std::pair<std::string, std::string> ColumnOf(const tk::JournalEntry& e) {
+  if (e.program == kFractions) return {e.program, e.exercise};
+  return {e.program, RecordExercise(e.exercise)};
+}
+
+// Reads the journal and archives of `code`; damaged lines become problems.
+void ReadJournal(const std::string& dir, const std::string& code, const Period& period, Pupil& pupil,
+                 std::vector<FileProblem>& problems) {
+  for (const std::string& name : tk::JournalFiles(dir, code)) {
+    pupil.hasJournal = true;
+    std::vector<tk::JournalProblem> damaged;
+    int err = 0;
+    tk::ScoreFileResult read = tk::ReadJournalFile(
+        dir + name, [&](const tk::JournalEntry& e) { if (period.Holds(e)) pupil.journal.push_back(e); },
+        &damaged, &err);
+    const std::string shown = cp437::ToUtf8(name);
+    if (read == tk::ScoreFileResult::Unavailable)
+      problems.push_back({shown, "illisible : " + DosReason(err)});
+    else if (read != tk::ScoreFileResult::Ok)
+      problems.push_back({shown, err ? "erreur de lecture : " + DosReason(err) : "trop grand pour être lu"});
+    for (const tk::JournalProblem& p : damaged)
+      problems.push_back({shown, "ligne " + std::to_string(p.line) + " abîmée (" + p.why + "), non comptée"});
+  }
+  std::stable_sort(pupil.journal.begin(), pupil.journal.end(),
+                   [](const tk::JournalEntry& a, const tk::JournalEntry& b) { return a.seconds < b.seconds; });
+}
+
+// The pupil's columns: the score file's records, joined by what the journal adds.
+void MergeJournal(Pupil& pupil, const Period& period) {
+  std::map<std::pair<std::string, std::string>, Result> fromJournal;
+  int savedFractions = 0;
+  for (const tk::JournalEntry& e : pupil.journal) {
+    auto key = ColumnOf(e);
+    Result& r = fromJournal[key];
+    r.program = key.first;
+    r.exercise = key.second;
+    r.fromJournal = true;
+    ++r.attempts;
+    r.best = std::max(r.best, e.score);
+    if (e.program == kFractions && e.saved == "oui") ++savedFractions;
+  }
+  std::vector<Result> results;
+  if (!period.Bounded())
+    for (Result& r : pupil.results) {
+      // Undated: the records count for the whole history only. The fractions' one record
+      // sums up every series; it stays for the runs the journal does not hold.
+      if (r.program == kFractions && r.exercise.empty()) {
+        if (r.attempts > savedFractions) results.push_back(r);
+        continue;
+      }
+      fromJournal.erase({r.program, r.exercise});
+      results.push_back(std::move(r));
+    }
+  for (auto& [key, r] : fromJournal) results.push_back(std::move(r));
+  pupil.results = std::move(results);
+}
+
 // Reads one pupil's file; false when nothing of it can be used.
-bool ReadPupil(const std::string& dir, const std::string& code, Pupil& pupil,
-               std::vector<FileProblem>& problems) {
-  const std::string name = tk::ScoreFileName(code);
-  const std::string shown = cp437::ToUtf8(name);
+bool ReadPupil(const std::string& dir, const std::string& fileName, const Period& period,
+               Pupil& pupil, std::vector<FileProblem>& problems) {
+  const std::string shown = cp437::ToUtf8(fileName);
+  const std::string code = fileName.substr(0, fileName.rfind('.'));
   tk::PupilHeader header;
   tk::ScoreFileShape shape;
-  std::vector<tk::ScoreRecord> records;
   int number = 0;
   std::vector<std::string> damaged;
   std::set<std::pair<std::string, std::string>> keys;
   tk::ScoreFileResult read = tk::ReadScoreFile(
-      dir + name, header,
+      dir + fileName, header,
       [&](const tk::ScoreRecord& r) {
         ++number;
         // A run is recorded once it is finished, with a score of 0 to 100.
@@ -75,7 +166,20 @@ bool ReadPupil(const std::string& dir, const std::string& code, Pupil& pupil,
         problems.push_back({shown, "mémoire insuffisante pour le lire"});
       return false;
   }
-  pupil.code = cp437::ToUtf8(code);
+  if (!PlausibleName(header.surname.view()) || !PlausibleName(header.firstName.view()) ||
+      !PlausibleName(header.className.view())) {
+    problems.push_back({shown, "abîmé : le début du fichier n'est pas le nom d'un élève (ce n'est "
+                               "pas un fichier score, ou il est endommagé)"});
+    return false;
+  }
+  std::string upper;
+  for (char c : code) upper += (c >= 'a' && c <= 'z') ? char(c - 32) : c;
+  if (!tk::IsPupilCode(upper))
+    problems.push_back({shown, "ce nom n'est pas un code d'élève (1 à 8 lettres sans accent, "
+                               "chiffres ou _) : les programmes ne le trouvent pas ; ses "
+                               "résultats sont comptés ici"});
+  pupil.code = cp437::ToUtf8(tk::IsPupilCode(upper) ? upper : code);
+  pupil.file = shown;
   pupil.surname = Utf8(header.surname);
   pupil.firstName = Utf8(header.firstName);
   pupil.className = Utf8(header.className);
@@ -84,7 +188,68 @@ bool ReadPupil(const std::string& dir, const std::string& code, Pupil& pupil,
                                         " après le dernier enregistrement complet (un "
                                         "enregistrement coupé, non compté)");
   for (std::string& why : damaged) problems.push_back({shown, std::move(why)});
+  ReadJournal(dir, code, period, pupil, problems);
+  MergeJournal(pupil, period);
   return true;
+}
+
+ClassResults Unreadable(std::string_view dir, int err) {
+  ClassResults c;
+  c.dir = std::string(dir);
+  c.name = FolderName(dir);
+  c.unreadable = true;
+  c.problems.push_back({c.name + "/", "dossier illisible : " + DosReasonInline(err)});
+  return c;
+}
+
+ClassResults ReadClassFiles(std::string_view dir, const std::vector<std::string>& files,
+                            const Period& period) {
+  ClassResults c;
+  c.dir = std::string(dir);
+  c.name = FolderName(dir);
+  c.period = period;
+  const std::string base = WithSlash(dir);
+  for (const std::string& file : files) {
+    Pupil pupil;
+    if (ReadPupil(base, file, period, pupil, c.problems)) {
+      c.anyJournal |= pupil.hasJournal;
+      c.pupils.push_back(std::move(pupil));
+    }
+  }
+  std::stable_sort(c.pupils.begin(), c.pupils.end(),
+                   [](const Pupil& a, const Pupil& b) { return a.code < b.code; });
+  // Columns by program, then by exercise.
+  std::map<std::pair<std::string, std::string>, size_t> columns;
+  for (const Pupil& p : c.pupils)
+    for (const Result& r : p.results) columns.emplace(std::make_pair(r.program, r.exercise), 0);
+  for (auto& [key, index] : columns) {
+    index = c.exercises.size();
+    c.exercises.push_back({key.first, key.second});
+  }
+  c.cell.assign(c.pupils.size(), std::vector<int>(c.exercises.size(), -1));
+  for (size_t p = 0; p < c.pupils.size(); ++p)
+    for (size_t r = 0; r < c.pupils[p].results.size(); ++r) {
+      const Result& result = c.pupils[p].results[r];
+      size_t e = columns[{result.program, result.exercise}];
+      c.cell[p][e] = int(r);
+      Exercise& ex = c.exercises[e];
+      ++ex.tried;
+      ex.bestSum += result.best;
+      if (result.Succeeded()) ++ex.succeeded;
+    }
+  return c;
+}
+
+// "3 | faux : 1 / 3 | juste : 1 / 4 | 3" into its parts.
+std::vector<std::string_view> Parts(std::string_view item) {
+  std::vector<std::string_view> parts;
+  for (size_t at = 0;;) {
+    size_t bar = item.find(" | ", at);
+    parts.push_back(item.substr(at, bar == std::string_view::npos ? std::string_view::npos : bar - at));
+    if (bar == std::string_view::npos) break;
+    at = bar + 3;
+  }
+  return parts;
 }
 
 }  // namespace
@@ -108,14 +273,78 @@ std::string Pupil::Name() const {
   return upper.empty() ? firstName : upper + " " + firstName;
 }
 
+long long Pupil::TimeSpent() const {
+  long long total = 0;
+  for (const tk::JournalEntry& e : journal) total += e.duration;
+  return total;
+}
+
+const tk::JournalEntry* Pupil::LastActivity() const { return journal.empty() ? nullptr : &journal.back(); }
+
 std::string Exercise::Label() const { return exercise.empty() ? program : program + " " + exercise; }
 
 int Exercise::Average() const { return tried == 0 ? 0 : int((bestSum * 2 + tried) / (2 * tried)); }
+
+bool Period::Holds(const tk::JournalEntry& e) const {
+  int64_t local = e.LocalSeconds();
+  int64_t day = local >= 0 ? local / 86400 : (local - 86399) / 86400;
+  return day >= from && day <= to;
+}
+
+std::string DayText(int64_t day) {
+  int y = 0, m = 0, d = 0;
+  tk::CivilFromDays(day, y, m, d);
+  char text[40];
+  std::snprintf(text, sizeof text, "%02d/%02d/%04d", d, m, y);
+  return text;
+}
+
+std::string Period::Text() const {
+  if (from != INT64_MIN && to != INT64_MAX) return "du " + DayText(from) + " au " + DayText(to);
+  if (from != INT64_MIN) return "depuis le " + DayText(from);
+  if (to != INT64_MAX) return "jusqu'au " + DayText(to);
+  return "";
+}
+
+bool ParseDay(std::string_view text, int64_t& day) {
+  int y = 0, m = 0, d = 0;
+  auto digits = [&](size_t at, size_t n, int& v) {
+    if (at + n > text.size()) return false;
+    v = 0;
+    for (size_t i = at; i < at + n; ++i) {
+      if (text[i] < '0' || text[i] > '9') return false;
+      v = v * 10 + (text[i] - '0');
+    }
+    return true;
+  };
+  bool ok = text.size() == 10 &&
+            ((text[2] == '/' && text[5] == '/' && digits(0, 2, d) && digits(3, 2, m) && digits(6, 4, y)) ||
+             (text[4] == '-' && text[7] == '-' && digits(0, 4, y) && digits(5, 2, m) && digits(8, 2, d)));
+  if (!ok || m < 1 || m > 12 || d < 1 || d > 31 || y < 1000) return false;
+  int64_t n = tk::DaysFromCivil(y, m, d);
+  int ry, rm, rd;
+  tk::CivilFromDays(n, ry, rm, rd);
+  if (rm != m || rd != d) return false;
+  day = n;
+  return true;
+}
 
 const Exercise* ClassResults::Find(const std::string& program, const std::string& exercise) const {
   for (const Exercise& e : exercises)
     if (e.program == program && e.exercise == exercise) return &e;
   return nullptr;
+}
+
+bool ClassResults::Series(const std::string& program) const {
+  return program == kFractions &&
+         std::any_of(exercises.begin(), exercises.end(),
+                     [&](const Exercise& e) { return e.program == program && !e.exercise.empty(); });
+}
+
+size_t ClassResults::DamagedFiles() const {
+  std::set<std::string> files;
+  for (const FileProblem& p : problems) files.insert(p.file);
+  return files.size();
 }
 
 std::vector<std::pair<std::string, std::string>> SchoolExercises(const SchoolResults& s) {
@@ -127,70 +356,129 @@ std::vector<std::pair<std::string, std::string>> SchoolExercises(const SchoolRes
   return keys;
 }
 
-ClassResults ReadClass(std::string_view dir) {
-  ClassResults c;
-  c.dir = std::string(dir);
-  c.name = FolderName(dir);
-  const std::string base = WithSlash(dir);
-  tk::ScoreCodeList codes(base);
-  for (int i = 1; i <= codes.Count(); ++i) {
-    Pupil pupil;
-    if (ReadPupil(base, codes.GetText(i).str(), pupil, c.problems))
-      c.pupils.push_back(std::move(pupil));
-  }
-  // Columns by program, then by exercise.
-  std::map<std::pair<std::string, std::string>, size_t> columns;
-  for (const Pupil& p : c.pupils)
-    for (const Result& r : p.results) columns.emplace(std::make_pair(r.program, r.exercise), 0);
-  for (auto& [key, index] : columns) {
-    index = c.exercises.size();
-    c.exercises.push_back({key.first, key.second});
-  }
-  c.cell.assign(c.pupils.size(), std::vector<int>(c.exercises.size(), -1));
-  for (size_t p = 0; p < c.pupils.size(); ++p)
-    for (size_t r = 0; r < c.pupils[p].results.size(); ++r) {
-      const Result& result = c.pupils[p].results[r];
-      size_t e = columns[{result.program, result.exercise}];
-      c.cell[p][e] = int(r);
-      Exercise& ex = c.exercises[e];
-      ++ex.tried;
-      ex.bestSum += result.best;
-      if (result.Succeeded()) ++ex.succeeded;
-    }
-  return c;
+ClassResults ReadClass(std::string_view dir, const Period& period) {
+  std::vector<std::string> files;
+  if (int err = ListFiles(dir, "*.SCO", 0, files)) return Unreadable(dir, err);
+  return ReadClassFiles(dir, files, period);
 }
 
-SchoolResults ReadFolder(std::string_view dir) {
+SchoolResults ReadFolder(std::string_view dir, const Period& period) {
   SchoolResults school;
   school.name = FolderName(dir);
-  tk::ScoreCodeList codes(WithSlash(dir));
-  if (codes.Count() > 0) {
-    school.classes.push_back(ReadClass(dir));
+  std::vector<std::string> loose, subdirs;
+  if (int err = ListFiles(dir, "*.SCO", 0, loose)) {
+    school.classes.push_back(Unreadable(dir, err));
     return school;
   }
-  std::vector<std::string> subdirs;
-  dos::SearchRec rec;
-  for (int found = dos::FindFirst(WithSlash(dir) + "*", dos::kDirectory, rec); found == dos::kOk;
-       found = dos::FindNext(rec))
-    if ((rec.attr & dos::kDirectory) && rec.name != "." && rec.name != "..")
-      subdirs.push_back(rec.name);
-  std::sort(subdirs.begin(), subdirs.end());
+  ListFiles(dir, "*", dos::kDirectory, subdirs);
   for (const std::string& sub : subdirs) {
     std::string path = WithSlash(dir) + sub;
-    if (tk::ScoreCodeList(WithSlash(path)).Count() == 0) continue;
-    school.classes.push_back(ReadClass(path));
+    std::vector<std::string> files;
+    int err = ListFiles(path, "*.SCO", 0, files);
+    if (err) school.classes.push_back(Unreadable(path, err));
+    else if (!files.empty()) school.classes.push_back(ReadClassFiles(path, files, period));
   }
   school.isSchool = !school.classes.empty();
-  if (!school.isSchool) school.classes.push_back(ReadClass(dir));  // an empty class
+  if (!school.isSchool) {
+    school.classes.push_back(ReadClassFiles(dir, loose, period));
+  } else if (!loose.empty()) {
+    // Files beside the classes are nobody's class: reported apart, never in place of them.
+    ClassResults apart = ReadClassFiles(dir, loose, period);
+    apart.name = school.name + " (hors des classes)";
+    school.classes.insert(school.classes.begin(), std::move(apart));
+  }
   return school;
 }
 
 std::string Today() {
-  dos::DateTime t = dos::UnpackTime(dos::PackSystemTime(std::time(nullptr)));
+  dos::DateTime t = dos::UnpackTime(dos::PackedNow());
   char text[40];  // room for any unsigned, so the compiler sees no cut
   std::snprintf(text, sizeof text, "%02u/%02u/%04u", unsigned(t.day), unsigned(t.month),
                 unsigned(t.year));
   return text;
+}
+
+std::string DurationText(long long seconds) {
+  if (seconds < 60) return "< 1 min";
+  long long minutes = seconds / 60;
+  if (minutes < 60) return std::to_string(minutes) + " min";
+  char text[40];
+  std::snprintf(text, sizeof text, "%lld h %02lld", minutes / 60, minutes % 60);
+  return text;
+}
+
+std::string PortableName(std::string_view utf8) {
+  static const std::pair<char32_t, const char*> kPlain[] = {
+      {U'à', "a"}, {U'â', "a"}, {U'ä', "a"}, {U'á', "a"}, {U'ã', "a"}, {U'å', "a"}, {U'ç', "c"},
+      {U'é', "e"}, {U'è', "e"}, {U'ê', "e"}, {U'ë', "e"}, {U'î', "i"}, {U'ï', "i"}, {U'í', "i"},
+      {U'ì', "i"}, {U'ô', "o"}, {U'ö', "o"}, {U'ó', "o"}, {U'ò', "o"}, {U'õ', "o"}, {U'ù', "u"},
+      {U'û', "u"}, {U'ü', "u"}, {U'ú', "u"}, {U'ÿ', "y"}, {U'ñ', "n"}, {U'œ', "oe"}, {U'æ', "ae"},
+      {U'ß', "ss"}, {U'À', "A"}, {U'Â', "A"}, {U'Ä', "A"}, {U'Á', "A"}, {U'Ç', "C"}, {U'É', "E"},
+      {U'È', "E"}, {U'Ê', "E"}, {U'Ë', "E"}, {U'Î', "I"}, {U'Ï', "I"}, {U'Ô', "O"}, {U'Ö', "O"},
+      {U'Ù', "U"}, {U'Û', "U"}, {U'Ü', "U"}, {U'Ÿ', "Y"}, {U'Ñ', "N"}, {U'Œ', "OE"}, {U'Æ', "AE"},
+  };
+  std::string out;
+  for (size_t i = 0; i < utf8.size();) {
+    long u = cp437::DecodeUtf8(utf8.data(), utf8.size(), i);
+    if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' ||
+        u == '.' || u == '-') {
+      if (!(u == '-' && !out.empty() && out.back() == '-')) out += char(u);
+      continue;
+    }
+    const char* plain = nullptr;
+    for (const auto& [accented, letters] : kPlain)
+      if (char32_t(u) == accented) plain = letters;
+    if (plain) out += plain;
+    else if (!out.empty() && out.back() != '-') out += '-';
+  }
+  while (!out.empty() && (out.back() == '-' || out.back() == '.')) out.pop_back();
+  while (!out.empty() && (out.front() == '-' || out.front() == '.')) out.erase(0, 1);
+  return out.empty() ? "classe" : out;
+}
+
+std::vector<HardItem> HardestItems(const ClassResults& c, const Exercise& e, size_t most) {
+  std::map<std::string, HardItem> items;
+  std::map<int, HardItem> numbered;  // the fractions' exercises, by number
+  const bool series = e.program == kFractions && !e.exercise.empty();
+  int runs = 0;
+  for (const Pupil& p : c.pupils)
+    for (const tk::JournalEntry& entry : p.journal) {
+      if (ColumnOf(entry) != std::make_pair(e.program, e.exercise) || entry.detail.empty()) continue;
+      ++runs;
+      std::set<std::string> wrong;  // a pair or an exercise counts once a run
+      for (const std::string& item : entry.detail) {
+        std::vector<std::string_view> parts = Parts(item);
+        if (series) {
+          int n = std::atoi(std::string(parts[0]).c_str());
+          if (n <= 0) continue;
+          HardItem& h = numbered[n];
+          h.item = "exercice n° " + std::to_string(n);
+          ++h.runs;
+          bool missed = false;
+          for (size_t k = 1; k + 1 < parts.size(); ++k) missed |= parts[k].substr(0, 4) == "faux";
+          h.count += missed;
+        } else {
+          for (size_t k = 1; k < parts.size(); ++k) wrong.insert(std::string(parts[k]));
+        }
+      }
+      for (const std::string& pair : wrong) {
+        HardItem& h = items[pair];
+        h.item = pair;
+        ++h.count;
+      }
+    }
+  std::vector<HardItem> list;
+  for (auto& [n, h] : numbered)
+    if (h.count > 0) list.push_back(h);
+  for (auto& [name, h] : items) {
+    h.runs = runs;
+    list.push_back(h);
+  }
+  std::stable_sort(list.begin(), list.end(), [](const HardItem& a, const HardItem& b) {
+    return a.count * b.runs > b.count * a.runs || (a.count * b.runs == b.count * a.runs && a.count > b.count);
+  });
+  if (list.size() > most) list.resize(most);
+  return list;
 }
 
 }  // namespace teacher

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <map>
+#include <set>
 
 #include "teacher/reports.h"
 
@@ -32,6 +34,9 @@ rect.barre { fill: #ef8f00; }
 rect.barre-reussi { fill: #2e7d32; }
 article.eleve { break-inside: avoid; page-break-inside: avoid; }
 .probleme { color: #b00020; }
+.suivi { display: flex; flex-wrap: wrap; gap: .5em 1.5em; align-items: flex-start; }
+.courbe text { fill: #333; }
+ol.difficiles { margin: .2em 0 .8em; padding-left: 1.6em; }
 @page { size: A4; margin: 12mm; }
 @page paysage { size: A4 landscape; }
 @media print {
@@ -78,13 +83,14 @@ std::string Plural(size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n > 1 ? many : one);
 }
 
-std::string ExerciseHeading(const Exercise& e) {
+std::string ExerciseHeading(const Exercise& e, const ClassResults& c) {
+  if (e.exercise.empty() && c.Series(e.program)) return EscapeHtml(e.program) + "<br>(avant journal)";
   return EscapeHtml(e.program) + (e.exercise.empty() ? "" : "<br>" + EscapeHtml(e.exercise));
 }
 
-void ResultCell(std::string& out, const Result* r) {
+void ResultCell(std::string& out, const Result* r, const Pupil& p, const ClassResults& c) {
   if (!r) {
-    out += "<td class=\"vide\">–</td>";
+    out += !c.anyJournal || p.hasJournal ? "<td class=\"vide\">–</td>" : "<td class=\"vide\">·</td>";
     return;
   }
   out += r->Succeeded() ? "<td class=\"n reussi\">✓ " : "<td class=\"n\">";
@@ -175,6 +181,76 @@ void Chart(std::string& out, const ClassResults& c, size_t e) {
          " % : réussi</text>\n</svg>\n</figure>\n";
 }
 
+std::string ShortDay(const tk::JournalEntry& e) {
+  std::string day = e.Day();
+  return day.substr(8, 2) + "/" + day.substr(5, 2) + "/" + day.substr(0, 4);
+}
+
+// The pupil's scores over time: a point an entry of the journal, a line an exercise, the
+// success line dashed. Times run left to right from the first entry to the last.
+void PupilChart(std::string& out, const ClassResults& c, const Pupil& pupil) {
+  static const char* kColours[] = {"#1565c0", "#ef6c00", "#2e7d32", "#6a1b9a", "#00838f", "#ad1457"};
+  constexpr int kLeft = 30, kTop = 8, kWidth = 300, kPlot = 90, kBottom = 18;
+  const int width = kLeft + kWidth + 10, height = kTop + kPlot + kBottom;
+  const int64_t first = pupil.journal.front().seconds, last = pupil.journal.back().seconds;
+  auto x = [&](int64_t t) {
+    return last == first ? kLeft + kWidth / 2 : kLeft + int((t - first) * kWidth / (last - first));
+  };
+  auto y = [&](int score) { return kTop + kPlot - score * kPlot / 100; };
+  auto colourOf = [&](const tk::JournalEntry& e) {
+    size_t k = 0;
+    for (size_t i = 0; i < c.exercises.size(); ++i) {
+      const Exercise& ex = c.exercises[i];
+      bool mine = ex.program == e.program &&
+                  (ex.exercise == e.exercise || ex.exercise == e.exercise.substr(0, e.exercise.rfind('.')).substr(0, 8));
+      if (mine) k = i;
+    }
+    return kColours[k % 6];
+  };
+  out += "<figure class=\"courbe\">\n<svg xmlns=\"http://www.w3.org/2000/svg\" role=\"img\" width=\"" +
+         std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" viewBox=\"0 0 " +
+         std::to_string(width) + " " + std::to_string(height) +
+         "\" font-family=\"DejaVu Sans, Arial, sans-serif\" font-size=\"9\">\n<title>Scores de " +
+         EscapeHtml(pupil.Name()) + " au fil du temps</title>\n<g stroke=\"#ddd\">";
+  for (int g = 0; g <= 100; g += 50)
+    out += "<line x1=\"" + std::to_string(kLeft) + "\" x2=\"" + std::to_string(kLeft + kWidth) +
+           "\" y1=\"" + std::to_string(y(g)) + "\" y2=\"" + std::to_string(y(g)) + "\"/>";
+  out += "</g>\n<g text-anchor=\"end\">";
+  for (int g = 0; g <= 100; g += 50)
+    out += "<text x=\"" + std::to_string(kLeft - 4) + "\" y=\"" + std::to_string(y(g) + 3) + "\">" +
+           std::to_string(g) + "</text>";
+  out += "</g>\n<line x1=\"" + std::to_string(kLeft) + "\" x2=\"" + std::to_string(kLeft + kWidth) +
+         "\" y1=\"" + std::to_string(y(kSuccessLine)) + "\" y2=\"" + std::to_string(y(kSuccessLine)) +
+         "\" stroke=\"#c62828\" stroke-dasharray=\"4 3\"/>\n";
+  // A line through each exercise's entries, in time order.
+  std::map<std::string, std::string> lines;
+  for (const tk::JournalEntry& e : pupil.journal) {
+    std::string& points = lines[colourOf(e)];
+    points += (points.empty() ? "" : " ") + std::to_string(x(e.seconds)) + "," + std::to_string(y(e.score));
+  }
+  for (const auto& [colour, points] : lines)
+    out += "<polyline fill=\"none\" stroke=\"" + colour + "\" stroke-width=\"1.5\" points=\"" + points + "\"/>\n";
+  for (const tk::JournalEntry& e : pupil.journal)
+    out += "<circle cx=\"" + std::to_string(x(e.seconds)) + "\" cy=\"" + std::to_string(y(e.score)) +
+           "\" r=\"3\" fill=\"" + colourOf(e) + "\"><title>" + EscapeHtml(ShortDay(e) + " " +
+           e.When().substr(11, 5) + " : " + e.exercise + ", " + std::to_string(e.score) + " %, " + e.end) +
+           "</title></circle>\n";
+  out += "<text x=\"" + std::to_string(kLeft) + "\" y=\"" + std::to_string(height - 4) + "\">" +
+         ShortDay(pupil.journal.front()) + "</text><text x=\"" + std::to_string(kLeft + kWidth) +
+         "\" y=\"" + std::to_string(height - 4) + "\" text-anchor=\"end\">" + ShortDay(pupil.journal.back()) +
+         "</text>\n</svg>\n<figcaption>Scores au fil du temps : ";
+  std::set<std::string> named;
+  bool firstName = true;
+  for (const tk::JournalEntry& e : pupil.journal) {
+    std::string label = e.program + " " + e.exercise;
+    if (!named.insert(label).second) continue;
+    out += std::string(firstName ? "" : ", ") + "<span style=\"color:" + colourOf(e) + "\">●</span> " +
+           EscapeHtml(label);
+    firstName = false;
+  }
+  out += "</figcaption>\n</figure>\n";
+}
+
 void ProblemList(std::string& out, const std::vector<FileProblem>& problems) {
   if (problems.empty()) return;
   out += "<section id=\"problemes\">\n<h2>Fichiers score écartés ou abîmés</h2>\n<ul>\n";
@@ -210,7 +286,8 @@ std::string HtmlReport(const ClassResults& c, const std::string& date,
   // A table of many exercises is printed across the page, on A4 turned sideways.
   const char* wide = c.exercises.size() > kPortraitExercises ? " class=\"paysage\"" : "";
   out += "<header" + std::string(wide) + ">\n<h1>" + EscapeHtml(title) +
-         "</h1>\n<p class=\"date\">Bilan du " + EscapeHtml(date) + " : " +
+         "</h1>\n<p class=\"date\">Bilan du " + EscapeHtml(date) +
+         (c.period.Bounded() ? ", résultats " + EscapeHtml(c.period.Text()) : std::string()) + " : " +
          Plural(c.pupils.size(), "élève", "élèves") + ", " +
          Plural(c.exercises.size(), "exercice", "exercices");
   if (!schoolPage.empty())
@@ -219,26 +296,38 @@ std::string HtmlReport(const ClassResults& c, const std::string& date,
 
   out += "<section id=\"tableau\"" + std::string(wide) + ">\n<h2>Tableau de la classe</h2>\n<p class=\"legende\">Dans "
          "chaque case, le meilleur score et le nombre d'essais ; ✓ et fond vert : réussi (" +
-         std::to_string(kSuccessLine) + " % ou plus) ; – : pas encore essayé.</p>\n";
+         std::to_string(kSuccessLine) + " % ou plus)" +
+         (!c.anyJournal ? std::string(" ; – : aucun résultat enregistré")
+                        : std::string(" ; 0 : essayé, 0 point ; – : pas encore essayé ; · : aucun "
+                                      "résultat enregistré (pas de journal)")) +
+         ".</p>\n";
+  const bool dated = c.anyJournal;
+  const std::string span = dated ? "5" : "3";
   out += "<table class=\"classe\">\n<thead><tr><th>Code</th><th>Élève</th><th>Classe</th>";
-  for (const Exercise& e : c.exercises) out += "<th>" + ExerciseHeading(e) + "</th>";
+  if (dated) out += "<th>Dernière activité</th><th>Temps</th>";
+  for (const Exercise& e : c.exercises) out += "<th>" + ExerciseHeading(e, c) + "</th>";
   out += "</tr></thead>\n<tbody>\n";
   for (size_t p = 0; p < c.pupils.size(); ++p) {
     const Pupil& pupil = c.pupils[p];
     out += "<tr><td><a href=\"#" + Anchor(pupil.code) + "\">" + EscapeHtml(pupil.code) +
            "</a></td><td>" + EscapeHtml(pupil.Name()) + "</td><td>" +
            EscapeHtml(pupil.className) + "</td>";
-    for (size_t e = 0; e < c.exercises.size(); ++e) ResultCell(out, c.At(p, e));
+    if (dated) {
+      const tk::JournalEntry* last = pupil.LastActivity();
+      out += last ? "<td>" + ShortDay(*last) + "</td><td class=\"n\">" + EscapeHtml(DurationText(pupil.TimeSpent())) + "</td>"
+                  : std::string("<td class=\"vide\">–</td><td class=\"vide\">–</td>");
+    }
+    for (size_t e = 0; e < c.exercises.size(); ++e) ResultCell(out, c.At(p, e), pupil, c);
     out += "</tr>\n";
   }
-  out += "</tbody>\n<tfoot>\n<tr><th colspan=\"3\">Moyenne</th>";
+  out += "</tbody>\n<tfoot>\n<tr><th colspan=\"" + span + "\">Moyenne</th>";
   for (const Exercise& e : c.exercises)
     out += "<td class=\"n\">" + (e.tried ? std::to_string(e.Average()) + " %" : "–") + "</td>";
-  out += "</tr>\n<tr><th colspan=\"3\">Élèves qui ont essayé</th>";
+  out += "</tr>\n<tr><th colspan=\"" + span + "\">Élèves qui ont essayé</th>";
   for (const Exercise& e : c.exercises)
     out += "<td class=\"n\">" + std::to_string(e.tried) + " / " + std::to_string(c.pupils.size()) +
            "</td>";
-  out += "</tr>\n<tr><th colspan=\"3\">Élèves qui ont réussi</th>";
+  out += "</tr>\n<tr><th colspan=\"" + span + "\">Élèves qui ont réussi</th>";
   for (const Exercise& e : c.exercises)
     out += "<td class=\"n\">" + std::to_string(e.succeeded) + " / " +
            std::to_string(c.pupils.size()) + "</td>";
@@ -251,6 +340,22 @@ std::string HtmlReport(const ClassResults& c, const std::string& date,
     for (size_t e = 0; e < c.exercises.size(); ++e) Chart(out, c, e);
     out += "</div>\n</section>\n";
   }
+  std::string hardest;
+  for (const Exercise& e : c.exercises) {
+    std::vector<HardItem> items = HardestItems(c, e);
+    if (items.empty()) continue;
+    const bool series = e.program == "FRACTION";
+    hardest += "<h3>" + EscapeHtml(e.Label()) + "</h3>\n<ol class=\"difficiles\">\n";
+    for (const HardItem& h : items)
+      hardest += "<li>" + EscapeHtml(h.item) + " : " + (series ? "manqué " : "mal reliée ") +
+                 std::to_string(h.count) + " fois sur " + std::to_string(h.runs) + "</li>\n";
+    hardest += "</ol>\n";
+  }
+  if (!hardest.empty())
+    out += "<section id=\"difficiles\">\n<h2>Ce qui résiste le plus</h2>\n<p class=\"legende\">D'après "
+           "les journaux : les exercices d'une série le plus souvent manqués (une réponse fausse au "
+           "moins), les paires le plus souvent mal reliées (à une vérification au moins).</p>\n" +
+           hardest + "</section>\n";
 
   out += "<section id=\"eleves\">\n<h2>Les élèves</h2>\n";
   for (const Pupil& pupil : c.pupils) {
@@ -258,8 +363,17 @@ std::string HtmlReport(const ClassResults& c, const std::string& date,
            EscapeHtml(pupil.Name()) + " <small>(code " + EscapeHtml(pupil.code) +
            (pupil.className.empty() ? "" : ", classe " + EscapeHtml(pupil.className)) +
            ")</small></h3>\n";
+    if (!pupil.journal.empty()) {
+      out += "<div class=\"suivi\">\n";
+      PupilChart(out, c, pupil);
+      out += "<p>Dernière activité le " + ShortDay(*pupil.LastActivity()) + " ; temps passé : " +
+             EscapeHtml(DurationText(pupil.TimeSpent())) + " ; " +
+             Plural(pupil.journal.size(), "séance", "séances") + ".</p>\n</div>\n";
+    }
     if (pupil.results.empty()) {
-      out += "<p>Aucun résultat pour l'instant.</p>\n</article>\n";
+      out += std::string(!c.anyJournal || pupil.hasJournal ? "<p>Aucun résultat pour l'instant.</p>\n"
+                                                           : "<p>Aucun résultat enregistré.</p>\n") +
+             "</article>\n";
       continue;
     }
     out += "<table>\n<thead><tr><th>Programme</th><th>Exercice</th><th class=\"n\">Essais</th>"
@@ -284,14 +398,14 @@ std::string HtmlSchoolSummary(const SchoolResults& s, const std::string& date,
   size_t pupils = 0, problems = 0;
   for (const ClassResults& c : s.classes) {
     pupils += c.pupils.size();
-    problems += c.problems.size();
+    problems += c.DamagedFiles();
   }
   out += "<header>\n<h1>" + EscapeHtml(title) + "</h1>\n<p class=\"date\">Bilan du " +
          EscapeHtml(date) + " : " + Plural(s.classes.size(), "classe", "classes") + ", " +
          Plural(pupils, "élève", "élèves") + "</p>\n</header>\n";
   out += "<section id=\"classes\">\n<h2>Les classes</h2>\n<table>\n<thead><tr><th>Classe</th>"
          "<th class=\"n\">Élèves</th><th class=\"n\">Sans résultat</th>"
-         "<th class=\"n\">Résultats réussis</th><th class=\"n\">Fichiers abîmés</th></tr>"
+         "<th class=\"n\">Résultats réussis</th><th class=\"n\">Fichiers signalés</th></tr>"
          "</thead>\n<tbody>\n";
   for (size_t i = 0; i < s.classes.size(); ++i) {
     const ClassResults& c = s.classes[i];
@@ -306,7 +420,7 @@ std::string HtmlSchoolSummary(const SchoolResults& s, const std::string& date,
     out += "<tr><td>" + name + "</td><td class=\"n\">" + std::to_string(c.pupils.size()) +
            "</td><td class=\"n\">" + std::to_string(none) + "</td><td class=\"n\">" +
            std::to_string(ok) + " / " + std::to_string(results) + "</td><td class=\"n\">" +
-           std::to_string(c.problems.size()) + "</td></tr>\n";
+           std::to_string(c.DamagedFiles()) + "</td></tr>\n";
   }
   out += "</tbody>\n</table>\n</section>\n";
 

@@ -22,4 +22,14 @@ std::string DosReason(int code) {
   return text.empty() ? "erreur " + std::to_string(code) : cp437::ToUtf8(text.view());
 }
 
+std::string DosReasonInline(int code) {
+  std::string text = DosReason(code);
+  while (!text.empty() && (text.back() == '.' || text.back() == ' ')) text.pop_back();
+  // The texts begin with a plain capital letter or with "É"/"À".
+  if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') text[0] = char(text[0] - 'A' + 'a');
+  else if (text.compare(0, 2, "\xC3\x89") == 0) text.replace(0, 2, "\xC3\xA9");
+  else if (text.compare(0, 2, "\xC3\x80") == 0) text.replace(0, 2, "\xC3\xA0");
+  return text;
+}
+
 }  // namespace teacher

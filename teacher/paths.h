@@ -14,5 +14,7 @@ bool IsFile(const std::string& path);
 
 // The French text of a DOS error code (UTF-8), or "erreur N" for a code without one.
 std::string DosReason(int code);
+// The same inside a sentence: "accès refusé" (no capital, no full stop).
+std::string DosReasonInline(int code);
 
 }  // namespace teacher

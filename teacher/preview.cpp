@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "fraction/exercise_dialog.h"
-#include "fraction/exercise_file.h"
+#include "formats/series/series_file.h"
+#include "fraction/dialog_layout.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/replace_file.h"
 #include "platform/text/cp437.h"
@@ -149,13 +149,12 @@ bool PreviewSeries(const std::string& path, const PreviewPlace& place,
   // series in the scratch folder names them by paths from there.
   std::set<int> pictureLines;
   std::vector<std::pair<int16_t, int16_t>> answers;
-  fraction::ExerciseTable table;
-  fraction::LoadResult loaded = fraction::LoadExercises(path, table, [&](const fraction::SeriesLine& l) {
-    if (l.kind == 'F' && l.exercise >= 0) pictureLines.insert(l.number);
+  series::ExerciseTable table;
+  series::LoadResult loaded = series::LoadExercises(path, table, [&](const series::SeriesLine& l) {
+    if (l.kind == series::kPictureKind && l.exercise >= 0) pictureLines.insert(l.number);
   });
   for (int i = 0; i < loaded.count; ++i)
     answers.emplace_back(table[size_t(i)].numerator, table[size_t(i)].denominator);
-  fraction::ReleaseQuestions(table);
   if (loaded.count == 0) {
     why = "la série n'a aucun exercice";
     return false;
@@ -170,9 +169,9 @@ bool PreviewSeries(const std::string& path, const PreviewPlace& place,
   for (size_t n = 1; n <= lines.size(); ++n) {
     std::string line = lines[n - 1];
     if (pictureLines.count(int(n))) {
-      std::string picture = line.size() > 2 ? line.substr(2) : "";
+      std::string picture(series::SplitLine(line).value);
       std::string found = FindPicture(path, picture, place.programDir);
-      if (!found.empty()) line = line.substr(0, 2) + RelativePath(programDir, dos::FullPath(found));
+      if (!found.empty()) line = series::WithValue(line, RelativePath(programDir, dos::FullPath(found)));
     }
     copy += cp437::ToUtf8(line) + "\r\n";
   }
@@ -194,8 +193,8 @@ bool PreviewSeries(const std::string& path, const PreviewPlace& place,
     }
     std::string n = std::to_string(numerator), d = std::to_string(denominator);
     // An answer the fields cannot hold leaves the pupil at this exercise.
-    if (int(n.size()) > fraction::ExerciseDialog::kFieldCapacity ||
-        int(d.size()) > fraction::ExerciseDialog::kFieldCapacity)
+    if (int(n.size()) > fraction::layout::kFieldCapacity ||
+        int(d.size()) > fraction::layout::kFieldCapacity)
       break;
     script += "type " + n + "\nkey Tab\ntype " + d + "\nkey Enter\n";
   }

@@ -15,8 +15,11 @@ std::string TextReport(const ClassResults& c, const std::string& date);
 std::string TextSchoolSummary(const SchoolResults& s, const std::string& date);
 
 // UTF-8 with a byte-order mark, ';' between fields, CRLF; a header row, then a row per
-// pupil and result (a pupil without results: one row, the last four fields empty).
+// pupil and result (a pupil without results: one row, its result's fields empty), with
+// whether it is a success and the class folder.
 std::string CsvReport(const std::vector<const ClassResults*>& classes);
+// Every journal entry of the classes' pupils in the period, a row each, same rules.
+std::string JournalCsv(const std::vector<const ClassResults*>& classes);
 
 // The class page. `schoolPage`: the summary's file name to link back to, or empty.
 std::string HtmlReport(const ClassResults& c, const std::string& date,

@@ -36,15 +36,26 @@ class Table {
   std::vector<std::vector<std::string>> rows_;
 };
 
-std::string Cell(const Result* r) {
-  if (!r) return "-";
+// What a cell shows: best (attempts) and the mark; for no result, "-" when the pupil's
+// journal says the exercise was never tried, "·" when there is no journal to say it.
+std::string Cell(const Result* r, const Pupil& p, const ClassResults& c) {
+  if (!r) return !c.anyJournal || p.hasJournal ? "-" : "·";
   return std::to_string(r->best) + " (" + std::to_string(r->attempts) + ")" +
          (r->Succeeded() ? " ✓" : "");
 }
 
+std::string Legend(const ClassResults& c) {
+  std::string out = "Dans chaque case : meilleur score en % (nombre d'essais) ; ✓ : réussi (" +
+                    std::to_string(kSuccessLine) + " % ou plus)";
+  if (!c.anyJournal) return out + " ; - : aucun résultat enregistré.\n";
+  bool noJournal = std::any_of(c.pupils.begin(), c.pupils.end(), [](const Pupil& p) { return !p.hasJournal; });
+  return out + " ; 0 (n) : essayé, 0 point ; - : pas encore essayé" +
+         (noJournal ? " ; · : aucun résultat enregistré (pas de journal)" : "") + ".\n";
+}
+
 std::string Problems(const ClassResults& c) {
   if (c.problems.empty()) return "";
-  std::string out = "\nFichiers score écartés ou abîmés :\n";
+  std::string out = "\nFichiers écartés ou abîmés :\n";
   for (const FileProblem& p : c.problems) out += "  " + p.file + " : " + p.reason + "\n";
   return out;
 }
@@ -69,17 +80,25 @@ size_t Columns(std::string_view utf8) {
 }
 
 std::string TextReport(const ClassResults& c, const std::string& date) {
-  std::string out = "Bilan de la classe « " + c.name + " » du " + date + " : " +
+  std::string out = "Bilan de la classe « " + c.name + " » du " + date +
+                    (c.period.Bounded() ? ", résultats " + c.period.Text() : std::string()) + " : " +
                     std::to_string(c.pupils.size()) +
                     (c.pupils.size() > 1 ? " élèves" : " élève") + "\n";
+  if (c.unreadable) return out + "Le dossier n'a pas pu être lu.\n" + Problems(c);
   if (c.pupils.empty()) return out + "Aucun fichier score d'élève lisible dans ce dossier.\n" + Problems(c);
-  out += "Dans chaque case : meilleur score en % (nombre d'essais) ; ✓ : réussi (" +
-         std::to_string(kSuccessLine) + " % ou plus) ; - : pas encore essayé.\n\n";
+  if (c.period.Bounded())
+    out += "Seuls les journaux des élèves sont datés : les résultats de la période en viennent.\n";
+  out += Legend(c) + "\n";
   Table t;
+  const bool dated = c.anyJournal;
   std::vector<std::string> programs{"Code", "Élève", "Classe"}, names{"", "", ""};
+  if (dated) {
+    programs.insert(programs.end(), {"Dernière activité", "Temps"});
+    names.insert(names.end(), {"", ""});
+  }
   for (const Exercise& e : c.exercises) {
     programs.push_back(e.program);
-    names.push_back(e.exercise);
+    names.push_back(e.exercise.empty() && c.Series(e.program) ? "(avant journal)" : e.exercise);
   }
   t.Row(programs);
   // The fractions program has no exercise names: no line of blanks under its heading.
@@ -88,13 +107,22 @@ std::string TextReport(const ClassResults& c, const std::string& date) {
   for (size_t p = 0; p < c.pupils.size(); ++p) {
     const Pupil& pupil = c.pupils[p];
     std::vector<std::string> row{pupil.code, pupil.Name(), pupil.className};
-    for (size_t e = 0; e < c.exercises.size(); ++e) row.push_back(Cell(c.At(p, e)));
+    if (dated) {
+      const tk::JournalEntry* last = pupil.LastActivity();
+      row.push_back(last ? last->Day().substr(8, 2) + "/" + last->Day().substr(5, 2) + "/" +
+                               last->Day().substr(0, 4)
+                         : "-");
+      row.push_back(last ? DurationText(pupil.TimeSpent()) : "-");
+    }
+    for (size_t e = 0; e < c.exercises.size(); ++e) row.push_back(Cell(c.At(p, e), pupil, c));
     t.Row(std::move(row));
   }
   if (c.exercises.empty()) return out + t.Render() + NoResults(c) + Problems(c);
   t.Rule();
   std::vector<std::string> average{"", "Moyenne", ""}, tried{"", "Ont essayé", ""},
       succeeded{"", "Ont réussi", ""};
+  if (dated)
+    for (auto* row : {&average, &tried, &succeeded}) row->insert(row->end(), {"", ""});
   for (const Exercise& e : c.exercises) {
     average.push_back(e.tried ? std::to_string(e.Average()) + " %" : "-");
     tried.push_back(std::to_string(e.tried) + "/" + std::to_string(c.pupils.size()));
@@ -111,7 +139,7 @@ std::string TextSchoolSummary(const SchoolResults& s, const std::string& date) {
   out += "Par exercice : moyenne des meilleurs scores en % (élèves qui ont essayé / élèves).\n\n";
   const auto keys = SchoolExercises(s);
   Table t;
-  std::vector<std::string> programs{"Classe", "Élèves", "Fichiers abîmés"},
+  std::vector<std::string> programs{"Classe", "Élèves", "Fichiers signalés"},
       names{"", "", ""};
   for (const auto& [program, exercise] : keys) {
     programs.push_back(program);
@@ -123,9 +151,9 @@ std::string TextSchoolSummary(const SchoolResults& s, const std::string& date) {
   size_t pupils = 0, problems = 0;
   for (const ClassResults& c : s.classes) {
     pupils += c.pupils.size();
-    problems += c.problems.size();
+    problems += c.DamagedFiles();
     std::vector<std::string> row{c.name, std::to_string(c.pupils.size()),
-                                 std::to_string(c.problems.size())};
+                                 std::to_string(c.DamagedFiles())};
     for (const auto& key : keys) {
       const Exercise* e = c.Find(key.first, key.second);
       row.push_back(!e

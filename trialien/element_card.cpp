@@ -63,13 +63,6 @@ ElementCard::ElementCard(int width_, int height_, int group_)
   y = int16_t(ny);
 }
 
-void ElementCard::Destroy(bool free) {
-  delete face;
-  delete under;
-  face = under = nullptr;
-  View::Destroy(free);
-}
-
 void ElementCard::Describe(tk::ViewDescription& out) const { out.tag = tag.str(); }
 
 void ElementCard::TakeUnder() {
@@ -113,11 +106,11 @@ bool ElementCard::CanStandAt(int nx, int ny) const {
 
 void ElementCard::OnEvent(tk::Event& event) {
   View::OnEvent(event);
-  if (toolMode != MoveTool) return;
-  const auto& m = event.mouse;
+  if (toolMode != MoveTool || !event.IsMouse()) return;
+  const auto& m = event.mouse();
   switch (event.kind) {
     case tk::LeftDown: {
-      if (dragging || !Contains(m.x, m.y)) return;
+      if (dragging || !ContainsMouse(event)) return;
       tk::Point origin = Origin();
       grabX = int16_t(m.x - origin.x);
       grabY = int16_t(m.y - origin.y);
@@ -162,8 +155,6 @@ void ElementCard::OnEvent(tk::Event& event) {
     default: break;
   }
 }
-
-int TextCardWidth(std::string_view text) { return 8 * (int(tk::Text<255>(text).size()) + 2); }
 
 TextCard::TextCard(std::string_view text_, int group_, uint8_t colour_)
     : ElementCard(TextCardWidth(text_), 20, group_),

@@ -2,9 +2,12 @@
 
 #include <string>
 
+#include "platform/dos/dos.h"
+#include "platform/text/cp437.h"
 #include "toolkit/controls/lists/file_window.h"
 #include "toolkit/controls/message_box.h"
 #include "toolkit/help/help_window.h"
+#include "toolkit/shell/journal.h"
 #include "toolkit/system/files.h"
 #include "trialien/element_card.h"
 
@@ -30,6 +33,10 @@ void MatchingApp::ChooseExercise() {
   ExerciseLocation where = CompleteExercisePath(exercisePath, tk::ProgramDir);
   exercisePath = where.path;
   current.exercise = where.name;
+  {
+    dos::PathParts parts = dos::SplitPath(exercisePath.view());
+    journal.exercise = cp437::ToUtf8(parts.name + parts.ext);
+  }
   // Any other failure leaves the cards empty, as the file's lines were; a file refused for
   // its size is said, or the pupil would not know why.
   if (DrawPairsFromFile(exercisePath, pairs) == tk::StringList::kTooLarge) {
@@ -57,7 +64,9 @@ void MatchingApp::OnEvent(tk::Event& event) {
 void MatchingApp::CreateBoard() {
   if (boardMade_) return;  // one board a run
   boardMade_ = true;
+  pairLabels.clear();
   for (int i = 0; i < kPairCount; ++i) {
+    pairLabels.push_back(tk::JournalItemText(pairs[i].left.view()) + " = " + tk::JournalItemText(pairs[i].right.view()));
     tk::InsertView(new TextCard(pairs[i].left, i + 1, tk::White));
     tk::InsertView(new TextCard(pairs[i].right, i + 1, tk::Yellow));
   }

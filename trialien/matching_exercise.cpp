@@ -10,8 +10,10 @@
 #include "toolkit/controls/radio/radio_button.h"
 #include "toolkit/images/pcx_picture.h"
 #include "toolkit/images/picture.h"
+#include "toolkit/shell/journal.h"
 #include "toolkit/system/files.h"
 #include "toolkit/system/memory.h"
+#include "trialien/app_options.h"
 
 namespace trialien {
 namespace {
@@ -22,7 +24,7 @@ constexpr std::string_view kNoMemory = "Mémoire insuffisante pour cette opérat
 // The tile of the work area, centred, from the last column and row to the first; nothing
 // when the file gave no image or it does not fit once.
 void TileBackground(int width, int height) {
-  tk::Picture* tile =
+  tk::Owned<tk::Picture> tile =
       tk::Picture::InitFile(std::string(tk::ProgramDir.view()) + "pourtemp.xgf", 1);
   if (!tile) return;
   int w = tile->width, h = tile->height;
@@ -33,7 +35,6 @@ void TileBackground(int width, int height) {
     for (int i = columns - 1; i >= 0; --i)
       for (int j = rows - 1; j >= 0; --j) tile->Draw(i * w + ox, j * h + oy, tk::kTransparentPut);
   }
-  delete tile;
 }
 
 }  // namespace
@@ -45,12 +46,12 @@ uint16_t ToolFromRecord(const uint8_t* record, int length, uint16_t current) {
   return current;
 }
 
-MatchingExercise::MatchingExercise() : links(new LinkList) {
-  if (!links || !links->Ok()) status = 1;
+MatchingExercise::MatchingExercise() : ExerciseShell(kAppOptions), links(tk::MakeOwned<LinkList>()) {
+  if (!links || !links->Ok()) status = tk::kStatusNoMemory;
   int strip = height - 47;
   auto attach = [this](tk::View* control) {
     if (control) AppendChildren(control);
-    else status = 1;
+    else status = tk::kStatusNoMemory;
     return control;
   };
   attach(new tk::ColourButton(5, strip, ValidateCommand, "Vérifier"_cp, kEnterKey, tk::Blue));
@@ -59,12 +60,6 @@ MatchingExercise::MatchingExercise() : links(new LinkList) {
   attach(new tk::RadioButton(275, height - 39, "Supprimer"));
   if (move) static_cast<tk::RadioButton*>(move)->Press();
   tk::PostCommand(pupilCode.empty() ? tk::AskCodeCommand : tk::IdentifyCommand, this);
-}
-
-void MatchingExercise::Destroy(bool free) {
-  delete links;
-  links = nullptr;
-  ExerciseShell::Destroy(free);
 }
 
 void MatchingExercise::DrawLinks() {
@@ -91,10 +86,10 @@ void MatchingExercise::OnEvent(tk::Event& event) {
   ExerciseShell::OnEvent(event);
   switch (event.kind) {
     case tk::Command:
-      if (event.cmd.command == tk::ToolChangedCommand) {
+      if (event.command().number == tk::ToolChangedCommand) {
         OnToolChanged();
         event.Consume();
-      } else if (event.cmd.command == ValidateCommand) {
+      } else if (event.command().number == ValidateCommand) {
         event.Consume();
         OnValidate();
       }
@@ -123,9 +118,23 @@ MatchingExercise::Check MatchingExercise::CheckLinks() {
     return Check::NotDone;
   }
   tk::Str explanation = ExplainMistakes(counts);
+  NoteCheck(counts);
   if (explanation.empty()) return Check::Right;
   tk::MessageBox(explanation);
   return Check::Wrong;
+}
+
+void MatchingExercise::NoteCheck(const MistakeCounts& counts) {
+  if (counts.AllRight()) {
+    journal.detail.emplace_back("juste");
+    return;
+  }
+  std::string item = "isolés " + std::to_string(counts.isolated) + ", oubliés " +
+                     std::to_string(counts.forgotten) + ", en trop " + std::to_string(counts.wrong);
+  if (links)
+    for (int g : WrongPairs(*links))
+      if (size_t(g) <= pairLabels.size()) item += " | " + pairLabels[size_t(g - 1)];
+  journal.detail.push_back(std::move(item));
 }
 
 bool MatchingExercise::Verify() { return CheckLinks() == Check::Right; }
@@ -140,6 +149,7 @@ void MatchingExercise::OnValidate() {
     case Check::Wrong:
       points = int16_t(points - kPenalty);
       if (points < kLowestPoints) {
+        journal.end = tk::journal_end::kTooMany;
         tk::MessageBox("Trop d'essais, tu recommences."_cp);
         ReportPoints(points);
         tk::PostCommand(tk::QuitCommand, this);
@@ -153,7 +163,7 @@ void MatchingExercise::OnValidate() {
 void MatchingExercise::DrawRubberLine() { DrawBoardLine(pendingLink.EndA(), rubberEnd); }
 
 void MatchingExercise::OnLeftDown(tk::Event& event) {
-  const auto& m = event.mouse;
+  const auto& m = event.mouse();
   if (toolMode == DeleteTool && links) {
     int k = links->FindAt(m.x, m.y);
     if (k != -1) {
@@ -180,7 +190,7 @@ void MatchingExercise::OnLeftDown(tk::Event& event) {
 void MatchingExercise::OnLeftDrag(tk::Event& event) {
   if (!linking || toolMode != LinkTool) return;
   DrawRubberLine();
-  rubberEnd = {event.mouse.x, event.mouse.y};
+  rubberEnd = {event.mouse().x, event.mouse().y};
   DrawRubberLine();
   event.Consume();
 }
@@ -189,7 +199,7 @@ void MatchingExercise::OnLeftUp(tk::Event& event) {
   if (!linking || toolMode != LinkTool) return;
   linking = false;
   DrawRubberLine();
-  rubberEnd = {event.mouse.x, event.mouse.y};
+  rubberEnd = {event.mouse().x, event.mouse().y};
   ElementCard* b = CardAt(rubberEnd.x, rubberEnd.y);
   if (b && b != pendingLink.cardA && links) {
     tk::Point origin = b->Origin();

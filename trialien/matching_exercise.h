@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "toolkit/controls/radio/radio_button.h"
 #include "toolkit/shell/exercise_shell.h"
@@ -26,7 +28,6 @@ class MatchingExercise : public tk::ExerciseShell, public LinkPainter {
   // again (the radio button's selection posted over it).
   MatchingExercise();
 
-  void Destroy(bool free) override;  // the links, then the shell
   // The shell first (the children have seen the event by then), then the tool change,
   // the verification and the drawing and removing of links.
   void OnEvent(tk::Event& event) override;
@@ -43,14 +44,18 @@ class MatchingExercise : public tk::ExerciseShell, public LinkPainter {
   bool Verify();
 
   int16_t points = kStartPoints;  // points still to be won
-  LinkList* links;                // none when memory ran out (status 1)
+  tk::Owned<LinkList> links;      // none when memory ran out (status 1)
   Link pendingLink;               // the link being drawn
   bool linking = false;
   tk::Point rubberEnd;            // free end of the rubber line while linking
+  // Pair g's two texts, "left = right" in UTF-8, at g - 1: how the journal names the pairs
+  // a check found wrong.
+  std::vector<std::string> pairLabels;
 
  private:
   enum class Check { Right, Wrong, NotDone };
   Check CheckLinks();
+  void NoteCheck(const MistakeCounts& counts);  // the check's item of the journal
   void OnToolChanged();
   void OnValidate();
   void OnLeftDown(tk::Event& event);

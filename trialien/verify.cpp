@@ -2,18 +2,18 @@
 
 #include "platform/text/cp437.h"
 #include "toolkit/storage/collection.h"
+#include "toolkit/system/memory.h"
 #include "toolkit/views/application.h"
 
 namespace trialien {
 namespace {
 
+constexpr int kMaxGroups = 10;  // the pairs of a board
+
 // A set of 16-bit numbers in a small collection.
 class NumberSet {
  public:
-  NumberSet() : items_(new tk::Collection(5, 5, sizeof(int16_t))) {}
-  ~NumberSet() { delete items_; }
-  NumberSet(const NumberSet&) = delete;
-  NumberSet& operator=(const NumberSet&) = delete;
+  NumberSet() : items_(tk::MakeOwned<tk::Collection>(5, 5, sizeof(int16_t))) {}
 
   bool Ok() const { return items_ && items_->Ok(); }
   bool Has(int16_t n) const {
@@ -27,7 +27,7 @@ class NumberSet {
   void Add(int16_t n) { items_->Add(&n); }
 
  private:
-  tk::Collection* items_;
+  tk::Owned<tk::Collection> items_;
 };
 
 void Propagate(const LinkList& links, ElementCard* from) {
@@ -111,6 +111,33 @@ MistakeCounts CountMistakes(const LinkList& links) {
   // A set that could not grow forgets what it was given, and the counts are then wrong.
   if (!groups.Ok() || !components.Ok()) counts = MistakeCounts{0, 0, 0, false};
   return counts;
+}
+
+std::vector<int> WrongPairs(const LinkList& links) {
+  std::vector<int> wrong;
+  if (!tk::application) return wrong;
+  LabelComponents(links);
+  tk::View* first = tk::application->firstChild;
+  // Per group: its component (-1 once it is wrong), and per component the groups in it.
+  std::vector<int> componentOf(kMaxGroups + 1, 0);
+  std::vector<int> cards(kMaxGroups + 1, 0);
+  ForEachCard(first, [&](ElementCard* c) {
+    if (c->group < 1 || c->group > kMaxGroups) return;
+    int& at = componentOf[size_t(c->group)];
+    ++cards[size_t(c->group)];
+    if (c->component == 0) at = -1;
+    else if (at == 0) at = c->component;
+    else if (at != c->component) at = -1;
+  });
+  ForEachCard(first, [&](ElementCard* c) {
+    if (c->component == 0 || c->group < 1 || c->group > kMaxGroups) return;
+    for (int g = 1; g <= kMaxGroups; ++g)
+      if (g != c->group && componentOf[size_t(g)] == c->component) componentOf[size_t(g)] = -1;
+  });
+  ClearComponents(links);
+  for (int g = 1; g <= kMaxGroups; ++g)
+    if (cards[size_t(g)] > 0 && componentOf[size_t(g)] <= 0) wrong.push_back(g);
+  return wrong;
 }
 
 tk::Str ExplainMistakes(const MistakeCounts& c) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "toolkit/system/text.h"
 #include "trialien/links.h"
@@ -28,6 +29,11 @@ void ClearComponents(const LinkList& links);
 // clears. Each card is compared only with the cards after it, and every group and every
 // component is measured against its first card in chain order.
 MistakeCounts CountMistakes(const LinkList& links);
+
+// The pairs (groups, ascending) whose two cards are not a component of their own: not
+// linked together, or linked to a card of another pair. Like CountMistakes, over the
+// application's cards.
+std::vector<int> WrongPairs(const LinkList& links);
 
 // The pupil's explanation, lines separated by character 13; empty when nothing is wrong.
 tk::Str ExplainMistakes(const MistakeCounts& counts);

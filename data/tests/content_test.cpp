@@ -465,7 +465,10 @@ TEST_P(FractionSeries, EachPictureShowsTheFractionItsExerciseExpects) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Bundled, FractionSeries, testing::Values("FRACTION.DAT", "FRACTCM2.DAT"),
+INSTANTIATE_TEST_SUITE_P(Bundled, FractionSeries,
+                         testing::Values("FRACTION.DAT", "FRACTCM2.DAT", "DISQUES.DAT",
+                                         "BANDES.DAT", "QUADRIL.DAT", "OBJETS.DAT",
+                                         "PLUSDUN.DAT", "EGALES.DAT"),
                          [](const auto& info) {
                            std::string name = info.param;
                            std::erase(name, '.');

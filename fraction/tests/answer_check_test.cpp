@@ -135,7 +135,7 @@ TEST_F(AnswerCheckTest, ValidatingReportsASettledExerciseAndAsksForWhatFollows) 
     const tk::Event& pending = tk::inputState().pending;
     if (c.posted) {
       EXPECT_TRUE(pending.IsCommand(c.posted));
-      EXPECT_EQ(pending.cmd.info, reinterpret_cast<intptr_t>(d));
+      EXPECT_EQ(pending.command().sender, d);
     } else {
       EXPECT_EQ(pending.kind, tk::Nothing);
     }

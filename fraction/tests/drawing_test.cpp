@@ -158,14 +158,14 @@ class ExerciseWindowTest : public DrawingTest {
   void SetUp() override {
     DrawingTest::SetUp();
     record.picture = Bundled("f01.pcx");
-    record.questions = new tk::StringList(1, 1);
+    record.questions.reset(new tk::StringList(1, 1));
     record.questions->AddText("Quelle fraction du disque");
     record.questions->AddText("est coloriée ?"_cp);
     record.numerator = 1;
     record.denominator = 2;
   }
   void TearDown() override {
-    delete record.questions;
+    record.questions.reset();
     DrawingTest::TearDown();
   }
   ExerciseRecord record;
@@ -291,8 +291,8 @@ TEST_F(ExerciseWindowTest, ThePencilIsTheDenominatorsPointer) {
     tk::Event e;
     e.kind = tk::MouseMove;
     tk::Point c = Centre(v);
-    e.mouse.x = int16_t(c.x);
-    e.mouse.y = int16_t(c.y);
+    e.mouse().x = int16_t(c.x);
+    e.mouse().y = int16_t(c.y);
     d->OnEvent(e);
     return input::mouse().shape();
   };

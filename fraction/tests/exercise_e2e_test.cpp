@@ -103,9 +103,10 @@ Controls FindControls() {
   return c;
 }
 
-// The bundled series' expected answers, in file order.
-std::vector<std::pair<std::string, std::string>> BundledAnswers() {
-  std::ifstream in(fs::path(SUITE_BIN_DIR) / "FRACTION.DAT", std::ios::binary);
+// A bundled series' expected answers, in file order.
+std::vector<std::pair<std::string, std::string>> BundledAnswers(
+    const std::string& series = "FRACTION.DAT") {
+  std::ifstream in(fs::path(SUITE_BIN_DIR) / series, std::ios::binary);
   std::vector<std::pair<std::string, std::string>> answers;
   std::string line;
   while (std::getline(in, line)) {
@@ -224,6 +225,15 @@ TEST(FractionGame, ANewPupilAnswersRightUnsimplifiedWrongAndWithExpressions) {
   ASSERT_NE(result, nullptr);
   EXPECT_EQ(result->message, "ECHEC tu n'as que 21 %");
   EXPECT_EQ(g.Read("ANNE.sco"), PupilFile("Dupont", "Jean", "CE1") + FractionRecord(1, 21));
+
+  // The journal has the run as it went, byte for byte (the headless clock is fixed): each
+  // exercise's answers as typed, with their verdicts, and the points it earned.
+  EXPECT_EQ(g.Read("ANNE.jnl"),
+            std::string(tk::kJournalHeader) +
+                "2027-01-04T09:00:19+01:00;POSTE-TEST;FRACTION;FRACTION.DAT;quitté;21;oui;7;"
+                "1 | juste : 3-2 / 2*1 | 5;2 | à simplifier : 2 / 4 | 4;"
+                "3 | faux : 1 / 3 | juste : 1 / 4 | 3;4 | à simplifier : 2*3 / 2^3 | 4;"
+                "5 | mal écrite : 3,5 / 4 | juste : 1 / 4 | 5\n");
 }
 
 TEST(FractionGame, TheWholeBundledSeriesAnsweredRightIsASuccess) {
@@ -248,6 +258,11 @@ TEST(FractionGame, TheWholeBundledSeriesAnsweredRightIsASuccess) {
   ASSERT_NE(result.Find("InfoBox"), nullptr);
   EXPECT_EQ(result.Find("InfoBox")->message, "Exercice réussi à 100 %");
   EXPECT_EQ(g.Read("ANNE.sco"), PupilFile("Dupont", "Jean", "CE1") + FractionRecord(1, 100));
+  auto journal = shell_e2e::JournalEntries(g.Read("ANNE.jnl"));
+  ASSERT_EQ(journal.size(), 1u);
+  EXPECT_EQ(journal[0].exercise, "FRACTION.DAT");
+  EXPECT_EQ(journal[0].end, "réussi");
+  EXPECT_EQ(journal[0].detail.size(), 20u);
 
   // Under the result the last window still shows its own title, and the dump says what
   // the screen shows: the title's pixels are those of the window when it was shown.
@@ -269,6 +284,42 @@ TEST(FractionGame, TheWholeBundledSeriesAnsweredRightIsASuccess) {
   EXPECT_EQ(differing, 0);
   EXPECT_GT(black, 100) << "the title is there";
 }
+
+// Every other bundled series, answered right from first to last exercise, is a success:
+// each picture is found, each expected answer is taken as exact.
+class BundledSeries : public testing::TestWithParam<const char*> {};
+
+TEST_P(BundledSeries, AnsweredRightEndsAtAHundred) {
+  Game g({GetParam(), "ANNE"});
+  g.Give("ANNE.sco", PupilFile("Dupont", "Jean", "CE1"));
+  Controls c = FindControls();
+  std::vector<std::pair<std::string, std::string>> answers = BundledAnswers(GetParam());
+  ASSERT_GE(answers.size(), 10u);
+  ASSERT_LE(answers.size(), 20u);
+  std::string script;
+  for (const auto& [numerator, denominator] : answers) script += Answer(c, numerator, denominator);
+  script += "dump result.json\nkey Enter\n";
+  e2e::RunResult r = g.Play(script);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  e2e::Dump result = g.Dumped("result.json");
+  // A message for a simplification or a wrong answer would have stopped the run early.
+  ASSERT_NE(result.Find("InfoBox"), nullptr);
+  EXPECT_EQ(result.Find("InfoBox")->message, "Exercice réussi à 100 %");
+  const std::string count = std::to_string(answers.size());
+  ASSERT_NE(Exercise(result), nullptr);
+  EXPECT_EQ(Exercise(result)->title, "Exercice n°" + count + "/" + count);
+  EXPECT_EQ(g.Read("ANNE.sco"), PupilFile("Dupont", "Jean", "CE1") + FractionRecord(1, 100));
+}
+
+INSTANTIATE_TEST_SUITE_P(Bundled, BundledSeries,
+                         testing::Values("FRACTCM2.DAT", "DISQUES.DAT", "BANDES.DAT",
+                                         "QUADRIL.DAT", "OBJETS.DAT", "PLUSDUN.DAT",
+                                         "EGALES.DAT"),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           return name.substr(0, name.find('.'));
+                         });
 
 TEST(FractionGame, UsedUpPointsGiveTheAnswerBoxAndTheSeriesGoesOn) {
   // Three exercises worth 34 points each.
@@ -301,6 +352,69 @@ TEST(FractionGame, UsedUpPointsGiveTheAnswerBoxAndTheSeriesGoesOn) {
   // 0 + 34 + 34.
   EXPECT_EQ(SeenIn(played, "result.json", "InfoBox").message, "ECHEC tu n'as que 68 %");
   EXPECT_EQ(played.Read("ANNE.sco"), PupilFile("Dupont", "Jean", "CE1") + FractionRecord(1, 68));
+  auto journal = shell_e2e::JournalEntries(played.Read("ANNE.jnl"));
+  ASSERT_EQ(journal.size(), 1u);
+  EXPECT_EQ(journal[0].end, "échec");
+  EXPECT_EQ(journal[0].score, 68);
+  EXPECT_EQ(journal[0].exercise, "series.dat");
+  EXPECT_EQ(journal[0].detail, (std::vector<std::string>{"1 | faux : 1 / 3 | faux : 2 / 3 | 0",
+                                                         "2 | juste : 1 / 2 | 34",
+                                                         "3 | juste : 1 / 2 | 34"}));
+}
+
+// Every way a run can end leaves one entry in the journal, and the score file exactly what
+// it always had: nothing when there was no point to record.
+TEST(FractionGame, EveryEndOfARunIsOneEntryOfTheJournal) {
+  std::string series;
+  for (const char* f : {"f01.pcx", "f03.pcx", "f04.pcx"}) series += std::string("F=") + f + "\r\nQ=?\r\nN=1\r\nD=2\r\n";
+  e2e::TempDir files;
+  files.Write("series.dat", series);
+  Controls c = FindControls();
+  const std::string header = PupilFile("Dupont", "Jean", "CE1");
+  const std::string right = Answer(c, "1", "2");
+  struct Case {
+    const char* name;
+    std::string script;
+    bool damaged;  // the score file is cut short of its pupil's name: it is never written
+    std::string end, saved;
+    int score;
+    std::vector<std::string> detail;
+    std::string scoreFile;
+  } cases[] = {
+      {"left before any answer", "key Alt-X\n", false, "abandon", "-", 0, {}, header},
+      {"two wrong answers, no point, then left",
+       Answer(c, "1", "3") + "key Enter\n" + Answer(c, "2", "3") + "key Enter\nkey Alt-X\n", false,
+       "quitté", "-", 0, {"1 | faux : 1 / 3 | faux : 2 / 3 | 0"}, header},
+      {"left with points, confirmed", right + "key Alt-X\nkey Enter\nkey Enter\n", false, "quitté",
+       "oui", 34, {"1 | juste : 1 / 2 | 34"}, header + FractionRecord(1, 34)},
+      {"the whole series right", right + right + right + "key Enter\n", false, "réussi", "oui", 100,
+       {"1 | juste : 1 / 2 | 34", "2 | juste : 1 / 2 | 34", "3 | juste : 1 / 2 | 34"},
+       header + FractionRecord(1, 100)},
+      {"a result that could not be saved", right + right + right + "key Enter\nkey Enter\n", true,
+       "réussi", "non", 100,
+       {"1 | juste : 1 / 2 | 34", "2 | juste : 1 / 2 | 34", "3 | juste : 1 / 2 | 34"},
+       header.substr(0, 40)},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Game g({FromProgramDir(files / "series.dat"), "ANNE"});
+    g.Give("ANNE.sco", k.damaged ? header.substr(0, 40) : header);
+    e2e::RunResult r = g.Play(k.script);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(g.Read("ANNE.sco"), k.scoreFile);
+    auto journal = shell_e2e::JournalEntries(g.Read("ANNE.jnl"));
+    ASSERT_EQ(journal.size(), 1u);
+    const tk::JournalEntry& e = journal[0];
+    EXPECT_EQ(e.Day(), "2027-01-04");
+    EXPECT_EQ(e.offsetMinutes, 60);
+    EXPECT_EQ(e.machine, "POSTE-TEST");
+    EXPECT_EQ(e.program, "FRACTION");
+    EXPECT_EQ(e.exercise, "series.dat");
+    EXPECT_EQ(e.end, k.end);
+    EXPECT_EQ(e.saved, k.saved);
+    EXPECT_EQ(e.score, k.score);
+    EXPECT_EQ(e.detail, k.detail);
+  }
 }
 
 TEST(FractionGame, TheFirstOfTwoParametersNamesTheSeries) {

@@ -43,7 +43,7 @@ TEST(PointsFor, IsTheSmallestShareThatMakesAHundred) {
 class ExerciseFileTest : public InTempDir {
  protected:
   void TearDown() override {
-    ReleaseQuestions(exercises);
+    exercises = ExerciseTable();
     InTempDir::TearDown();
   }
 
@@ -55,7 +55,7 @@ class ExerciseFileTest : public InTempDir {
   }
   std::vector<std::string> Questions(int i) const {
     std::vector<std::string> out;
-    const tk::StringList* q = exercises[size_t(i)].questions;
+    const tk::StringList* q = exercises[size_t(i)].questions.get();
     if (q)
       for (int k = 1; k <= q->Count(); ++k) out.push_back(q->GetText(k).str());
     return out;
@@ -109,7 +109,6 @@ TEST_F(ExerciseFileTest, NumberLinesAreTakenAsGiven) {
   } cases[] = {{"N 12", 12}, {"N12x", 0}, {"N  7", 7}, {"N 7 ", 0}, {"N=$20", 32},
                {"N=70000", 0}, {"N=", 0}, {"N", 0}};
   for (const Case& c : cases) {
-    ReleaseQuestions(exercises);
     exercises = ExerciseTable();
     Load({"F=a.pcx", c.line});
     EXPECT_EQ(exercises[0].numerator, c.expected) << c.line;
@@ -183,7 +182,7 @@ TEST_F(ExerciseFileTest, QuestionListsAreReleasedAndMemoryShortageIsReported) {
   size_t before = tk::BytesInUse();
   Load({"F=a.pcx", "Q=one", "Q=two", "F=b.pcx", "F=c.pcx", "Q=three"});
   EXPECT_GT(tk::BytesInUse(), before);
-  ReleaseQuestions(exercises);
+  exercises = ExerciseTable();  // the table frees its own lists
   EXPECT_EQ(tk::BytesInUse(), before);
   for (const ExerciseRecord& r : exercises) EXPECT_EQ(r.questions, nullptr);
 
@@ -191,7 +190,7 @@ TEST_F(ExerciseFileTest, QuestionListsAreReleasedAndMemoryShortageIsReported) {
   LoadResult r = Load({"F=a.pcx", "Q=one", "Q=two", "Q=three", "Q=four", "F=b.pcx", "Q=five"});
   tk::SetMemoryBudget(std::nullopt);
   EXPECT_EQ(r.failure, LoadResult::OutOfMemory);
-  ReleaseQuestions(exercises);
+  exercises = ExerciseTable();
   EXPECT_EQ(tk::BytesInUse(), before);
 }
 

@@ -74,6 +74,20 @@ TEST_F(FractionAppTest, TheSeriesSetsTheCountAndThePoints) {
   }
 }
 
+TEST_F(FractionAppTest, TheShellAsThisProgramHasIt) {
+  StartOn(Series(3));
+  ASSERT_TRUE(fractionApp->StatusOk());
+  // No About box, so no fourth button along the bottom bar.
+  EXPECT_EQ(tk::testing::ViewsOf("Button").size(), 3u);
+  EXPECT_FALSE(tk::testing::ButtonShowing("Au Sujet"));
+  // The score stops at a hundred.
+  fractionApp->ReportPoints(60);
+  fractionApp->ReportPoints(70);
+  EXPECT_EQ(fractionApp->Score(), 100);
+  EXPECT_EQ(fractionApp->FailureText(tk::IntToText(75, 2)).str(), "ECHEC tu n'as que 75 %");
+  EXPECT_EQ(fractionApp->FailureText(tk::IntToText(5, 2)).str(), "ECHEC tu n'as que  5 %");
+}
+
 TEST_F(FractionAppTest, TheFaceIsCyanWithTheTitlePictureOnAByteBoundary) {
   for (std::string screen : {"/VGA", "/EGA"}) {
     SCOPED_TRACE(screen);
@@ -173,7 +187,7 @@ TEST_F(FractionAppTest, ASeriesThatCannotBeUsedEndsTheRunWithOneLine) {
 TEST_F(FractionAppTest, AScreenThatDidNotStartKeepsItsOwnReport) {
   steps.displayAvailable = false;
   Start("absent.dat");
-  EXPECT_EQ(fractionApp->status, 10);
+  EXPECT_EQ(fractionApp->status, tk::kStatusNoVideo);
   EXPECT_EQ(fractionApp->ErrorText(), "Erreur d'initialisation du système vidéo."_cp);
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fraction/app_options.h"
 #include "fraction/exercise_dialog.h"
 #include "fraction/exercise_file.h"
 #include "platform/platform.h"
@@ -17,7 +18,6 @@
 #include "toolkit/help/tests/scripted_test.h"
 #include "toolkit/shell/exercise_shell.h"
 #include "toolkit/system/files.h"
-#include "toolkit/system/flavour.h"
 
 namespace fraction::testing {
 
@@ -28,7 +28,7 @@ using tk::fixture::StepHost;
 class TestShell : public tk::ExerciseShell {
  public:
   void OnEvent(tk::Event& event) override {
-    if (event.IsCommand(tk::RecordResultCommand)) reported.push_back(int16_t(event.cmd.info));
+    if (event.IsCommand(tk::RecordResultCommand)) reported.push_back(int16_t(event.command().value));
     ExerciseShell::OnEvent(event);
   }
   void PaintFace() override {}
@@ -50,7 +50,7 @@ inline std::string Bundled(const std::string& name) {
 }
 
 // Installs the stepping host for the life of a test; every test starts from the same
-// input state, in the fractions program's flavour.
+// input state, with the fractions program's options.
 class HostedTest : public tk::testing::InTempDir {
  protected:
   void SetUp() override {
@@ -59,7 +59,7 @@ class HostedTest : public tk::testing::InTempDir {
     input::keyboard().Clear();
     input::mouse().HostButtons(0);
     tk::inputState().pending = tk::Event{};
-    tk::SetFlavour(tk::Flavour::Fraction);
+    tk::SetAppOptions(kAppOptions);
     pointsPerExercise = 5;
   }
   void TearDown() override {
@@ -68,7 +68,7 @@ class HostedTest : public tk::testing::InTempDir {
     app = nullptr;
     shell.reset();
     host::Install(nullptr);
-    tk::SetFlavour(tk::Flavour::Trialien);
+    tk::SetAppOptions({});
     platform::SetParams({"fraction_unit_tests"});
     tk::SetMemoryBudget(std::nullopt);
     InTempDir::TearDown();

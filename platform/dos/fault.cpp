@@ -9,7 +9,7 @@ namespace {
 
 struct State {
   bool read = false;  // the environment was looked at
-  int failAt = 0, err = 0, count = 0;
+  int failAt = 0, err = 0, count = 0, times = 1;
 };
 
 State& state() {
@@ -38,10 +38,11 @@ State& state() {
 
 }  // namespace
 
-void Arm(int call, int err) {
+void Arm(int call, int err, int times) {
   State& s = state();
   s.failAt = call;
   s.err = err;
+  s.times = times;
   s.count = 0;
 }
 
@@ -52,7 +53,7 @@ int CallsCounted() { return state().count; }
 bool Fails() {
   State& s = state();
   ++s.count;
-  if (s.failAt == 0 || s.count != s.failAt) return false;
+  if (s.failAt == 0 || s.count < s.failAt || s.count >= s.failAt + s.times) return false;
   errno = s.err;
   return true;
 }

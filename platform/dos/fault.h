@@ -9,8 +9,9 @@
 
 namespace dos::fault {
 
-// The call numbered `call` (from 1, counted from now) fails with `err`; 0 counts only.
-void Arm(int call, int err);
+// The call numbered `call` (from 1, counted from now) fails with `err`, and so do the
+// `times` - 1 calls after it; 0 counts only.
+void Arm(int call, int err, int times = 1);
 void Disarm();
 int CallsCounted();  // since the last Arm
 

@@ -37,6 +37,8 @@ uint32_t PackSystemTime(std::time_t t) {
                    uint16_t(local.tm_hour), uint16_t(local.tm_min), uint16_t(local.tm_sec)});
 }
 
+uint32_t PackedNow() { return PackSystemTime(std::time(nullptr)); }
+
 std::time_t SystemTimeOf(uint32_t packed) {
   DateTime d = UnpackTime(packed);
   std::tm local{};

@@ -20,5 +20,7 @@ DateTime UnpackTime(uint32_t packed);
 // 00:00:00 and times after 2107 become 2107-12-31 23:59:58.
 uint32_t PackSystemTime(std::time_t t);
 std::time_t SystemTimeOf(uint32_t packed);
+// The system's clock now, packed (local time).
+uint32_t PackedNow();
 
 }  // namespace dos

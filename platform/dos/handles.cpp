@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/dos/errors.h"
@@ -77,6 +79,14 @@ int Open(std::string_view path, Access access, Handle& handle) {
   int fd = open(hostPath.c_str(), mode | kOpenFlags);
   if (fd < 0) return host::ErrorFor(errno, hostPath);
   return Adopt(fd, access != Access::Read, handle);
+}
+
+int OpenShared(std::string_view path, Access access, Handle& handle) {
+  for (int tries = 0;; ++tries) {
+    int got = Open(path, access, handle);
+    if (got != kFileNotFound || tries == 3) return got;
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  }
 }
 
 int Create(std::string_view path, Handle& handle) {

@@ -16,6 +16,10 @@ enum class Origin : uint8_t { Start = 0, Current = 1, End = 2 };
 // Opens an existing file (3Dh), its name matched case-insensitively (HostPath). Directories,
 // pipes and sockets are refused with 5, and so is a read-only file for writing.
 int Open(std::string_view path, Access access, Handle& handle);
+// Open, for a file that another PC may be replacing over a network share: over sshfs a
+// replace first moves aside the file still open there, so a file not found is looked for
+// again, three times 30 ms apart.
+int OpenShared(std::string_view path, Access access, Handle& handle);
 // Creates a file or empties an existing one (3Ch), opened for reading and writing. An
 // existing file is found whatever its case; a new one takes the given name.
 int Create(std::string_view path, Handle& handle);

@@ -288,7 +288,11 @@ bool Lock::Break(const std::string& seen) {
   std::string content;
   int err = 0;
   if (!ReadSmall(moved, content, err)) content = "?";
-  if (content != seen) SYS(link(moved.c_str(), path_.c_str()));
+  // Not shown to be the stale lock: it goes back. Where no link can put it back (a folder
+  // without hard links, a failing link) it is moved back, unless a newer lock stands there.
+  if (content != seen && SYS(link(moved.c_str(), path_.c_str())) != 0 &&
+      TakenOr(errno) != EEXIST && SYS(rename(moved.c_str(), path_.c_str())) == 0)
+    return true;
   unlink(moved.c_str());
   return true;
 }
@@ -354,11 +358,22 @@ double LongestLockWait() { return bounds().longestWait; }
 
 UpdateResult UpdateFile(std::string_view path, size_t maxBytes,
                         const std::function<bool(std::string& bytes, bool exists)>& change) {
+  return WithLockOf(path, [&](const LockedFiles& files) { return files.Update(path, maxBytes, change); });
+}
+
+UpdateResult WithLockOf(std::string_view path, const std::function<UpdateResult(const LockedFiles&)>& work) {
   std::string hostTarget = HostPath(path);
   // Named as given, not as found on disk, so that every writer takes the same lock.
   PathParts parts = SplitPath(path);
   Lock lock(DirOf(hostTarget), cp437::ToUtf8(parts.name + parts.ext));
   if (UpdateResult got = lock.Acquire(); got != UpdateResult::Ok) return got;
+  LockedFiles files([&] { return lock.StillOurs(); });
+  return work(files);
+}
+
+UpdateResult LockedFiles::Update(std::string_view path, size_t maxBytes,
+                                 const std::function<bool(std::string& bytes, bool exists)>& change) const {
+  std::string hostTarget = HostPath(path);
 
   std::string bytes;
   bool exists = true;
@@ -393,7 +408,7 @@ UpdateResult UpdateFile(std::string_view path, size_t maxBytes,
   }
   if (!change(bytes, exists)) return exists ? UpdateResult::Ok : UpdateResult::Missing;
   // A lock lost meanwhile ends in a failure the caller reports, never in a second writer.
-  return detail::WriteReplacing(hostTarget, bytes, [&] { return lock.StillOurs(); });
+  return detail::WriteReplacing(hostTarget, bytes, stillOurs_);
 }
 
 }  // namespace dos

@@ -19,6 +19,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace dos {
 
@@ -38,6 +39,26 @@ enum class UpdateResult {
 // its case and replaced under the name it has.
 UpdateResult UpdateFile(std::string_view path, size_t maxBytes,
                         const std::function<bool(std::string& bytes, bool exists)>& change);
+
+// The files a holder of a lock may change while it holds it (see WithLockOf).
+class LockedFiles {
+ public:
+  explicit LockedFiles(std::function<bool()> stillOurs) : stillOurs_(std::move(stillOurs)) {}
+  // UpdateFile of `path` (any file of the same folder, or the locked file itself), under
+  // the lock already held: the same reading, writing and answers, without locking again.
+  UpdateResult Update(std::string_view path, size_t maxBytes,
+                      const std::function<bool(std::string& bytes, bool exists)>& change) const;
+
+ private:
+  std::function<bool()> stillOurs_;
+};
+
+// Runs `work` while holding the lock of the file at `path` (the one UpdateFile takes), so
+// that files kept beside it (a pupil's journal beside the score file) change under the
+// same lock as it. Busy, Refused or WriteFailed when the lock could not be had (work not
+// run); otherwise what `work` answers.
+UpdateResult WithLockOf(std::string_view path,
+                        const std::function<UpdateResult(const LockedFiles&)>& work);
 
 // The bounds, in milliseconds: the longest wait for the lock (15 000, or the environment's
 // SUITE_LOCK_WAIT) and the age at which an unchanging lock is taken as left by a crash

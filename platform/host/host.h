@@ -8,6 +8,16 @@
 
 namespace host {
 
+// The BIOS tick counter's rate: 1573040 ticks a day (18.2065 a second), back to 0 at midnight.
+inline constexpr uint32_t kTicksPerDay = 1573040;
+
+// A moment of the calendar as the PC's clock gives it: seconds since 1970 (UTC) and the
+// local time zone's offset at that moment.
+struct WallTime {
+  int64_t seconds = 0;
+  int offsetMinutes = 0;  // local time minus UTC
+};
+
 class Host {
  public:
   virtual ~Host() = default;
@@ -27,11 +37,17 @@ class Host {
   // Returns once the tick counter has moved on (used by busy waits on the counter).
   virtual void WaitTick() = 0;
 
-  // BIOS tick counter: ticks since midnight, 18.2 a second, back to 0 at midnight.
+  // BIOS tick counter: ticks since midnight at kTicksPerDay.
   virtual uint32_t Ticks() = 0;
 
   // The program is asking for its next event and has taken every earlier one.
   virtual void AtInputPoint() {}
+
+  // The calendar clock and the PC's name, for what is dated and signed (a pupil's
+  // journal). A real machine answers its own; a host with a virtual clock answers a fixed
+  // day, so that what a run writes is the same at every run.
+  virtual WallTime Now();
+  virtual std::string MachineName();
 };
 
 // What the toolkit says is on the screen, as JSON, for the script's `dump`.

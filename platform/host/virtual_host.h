@@ -19,13 +19,23 @@ class VirtualHost : public Host {
   void Wait() override { Advance(1); }
   void WaitTick() override { Advance(1); }
   uint32_t Ticks() override { return ticks; }
+  // 4 January 2027 (or the day of SUITE_DATE), at the time of the tick counter, in Paris's
+  // winter time; "POSTE-TEST" (or SUITE_MACHINE).
+  WallTime Now() override;
+  std::string MachineName() override;
 
   // Like the BIOS counter, back to 0 at midnight.
-  void Advance(uint32_t n) { ticks = uint32_t((uint64_t(ticks) + n) % kTicksPerDay); }
+  void Advance(uint32_t n) {
+    uint64_t t = uint64_t(ticks) + n;
+    wrapped_ += int64_t(t / kTicksPerDay);
+    ticks = uint32_t(t % kTicksPerDay);
+  }
 
-  static constexpr uint32_t kTicksPerDay = 1573040;
   uint32_t ticks = kStartTicks;
   bool displayAvailable = true;
+
+ private:
+  int64_t wrapped_ = 0;  // midnights passed
 };
 
 }  // namespace host

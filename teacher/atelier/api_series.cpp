@@ -43,6 +43,7 @@ void AddSeriesRoutes(Workshop& ws, std::vector<web::Route>& routes) {
     std::optional<SeriesDraft> d = body ? ParseSeriesDraft(*body, why) : std::nullopt;
     if (!d) return Error(400, why);
     std::vector<Notice> problems = SaveProblems(*d);
+    if (problems.empty()) problems = WriterProblems(*d);
     if (!problems.empty())
       return Json(400, {{"erreur", "pas enregistré : corrigez d'abord ce qui est signalé"},
                         {"constats", ToJson(problems)}});

@@ -3,7 +3,7 @@
 #include <numeric>
 #include <set>
 
-#include "fraction/exercise_file.h"
+#include "formats/series/series_file.h"
 #include "platform/dos/dos.h"
 #include "platform/text/cp437.h"
 #include "teacher/checks.h"
@@ -89,8 +89,8 @@ std::vector<Notice> CheckDraft(Workshop& ws, const SeriesDraft& draft) {
   // A fraction a pupil would simplify: the simplified answer then costs a point.
   for (size_t i = 0; i < draft.exercises.size(); ++i) {
     int16_t n = 0, d = 0;
-    if (!fraction::ReadWhole(draft.exercises[i].numerator, n) ||
-        !fraction::ReadWhole(draft.exercises[i].denominator, d) || d == 0 || n == 0)
+    if (!series::ReadWhole(draft.exercises[i].numerator, n) ||
+        !series::ReadWhole(draft.exercises[i].denominator, d) || d == 0 || n == 0)
       continue;
     const int g = std::gcd(int(n), int(d));
     if (g > 1)

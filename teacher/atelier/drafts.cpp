@@ -1,10 +1,13 @@
 #include "teacher/atelier/drafts.h"
 
-#include "fraction/exercise_file.h"
+#include "formats/fac/fac_file.h"
+#include "formats/fac/fac_writer.h"
+#include "formats/help/help_pages.h"
+#include "formats/help/help_writer.h"
+#include "formats/series/series_file.h"
+#include "formats/series/series_writer.h"
 #include "platform/text/cp437.h"
 #include "teacher/atelier/store.h"
-#include "toolkit/help/help_pages.h"
-#include "trialien/exercise_file.h"
 
 namespace atelier {
 namespace {
@@ -250,18 +253,17 @@ std::vector<std::string> ReadHelp(const std::string& helpPath) {
 MatchingDraft ReadMatching(const std::string& facPath, const std::string& helpPath, std::string name) {
   MatchingDraft d;
   d.name = std::move(name);
-  if (tk::StringList* pool = trialien::ReadPool(facPath)) {
+  if (fac::Pool pool = fac::ReadPool(facPath)) {
     for (int k = 1; k <= pool->Count();) {
-      if (!trialien::IsMarker(pool->GetText(k))) {
+      if (!fac::IsMarker(pool->GetText(k))) {
         ++k;
         continue;
       }
-      const int last = trialien::RecordEnd(*pool, k);
+      const int last = fac::RecordEnd(*pool, k);
       d.pairs.emplace_back(last >= k + 1 ? cp437::ToUtf8(pool->GetText(k + 1).view()) : "",
                            last >= k + 2 ? cp437::ToUtf8(pool->GetText(k + 2).view()) : "");
       k = last + 1;
     }
-    delete pool;
   }
   d.help = ReadHelp(helpPath);
   return d;
@@ -270,10 +272,10 @@ MatchingDraft ReadMatching(const std::string& facPath, const std::string& helpPa
 SeriesDraft ReadSeries(const std::string& seriesPath, const std::string& helpPath, std::string name) {
   SeriesDraft d;
   d.name = std::move(name);
-  fraction::ExerciseTable table;
-  fraction::LoadResult loaded = fraction::LoadExercises(seriesPath, table);
+  series::ExerciseTable table;
+  series::LoadResult loaded = series::LoadExercises(seriesPath, table);
   for (int i = 0; i < loaded.count; ++i) {
-    const fraction::ExerciseRecord& r = table[size_t(i)];
+    const series::ExerciseRecord& r = table[size_t(i)];
     SeriesItem item;
     item.picture = cp437::ToUtf8(r.picture.view());
     if (r.questions)
@@ -283,7 +285,6 @@ SeriesDraft ReadSeries(const std::string& seriesPath, const std::string& helpPat
     item.denominator = std::to_string(r.denominator);
     d.exercises.push_back(std::move(item));
   }
-  fraction::ReleaseQuestions(table);
   d.help = ReadHelp(helpPath);
   return d;
 }
@@ -361,7 +362,7 @@ std::vector<Notice> SaveProblems(const SeriesDraft& d) {
                        "une ligne de question tient sur une ligne de 253 caractères au plus"});
     int16_t number = 0;
     for (const auto& [value, part] : {std::pair{e.numerator, "numerateur"}, std::pair{e.denominator, "denominateur"}})
-      if (!fraction::ReadWhole(value, number))
+      if (!series::ReadWhole(value, number))
         out.push_back({Field("exercice", i + 1, part),
                        "« " + value + " » n'est pas un nombre entier que le programme sait lire "
                        "(de -32768 à 32767)"});
@@ -370,13 +371,56 @@ std::vector<Notice> SaveProblems(const SeriesDraft& d) {
   return out;
 }
 
-std::string ExerciseBytes(const MatchingDraft& draft) { return MatchingFile(draft).bytes; }
-
-std::string HelpBytes(const std::vector<std::string>& pages) { return HelpFile(pages).bytes; }
-
-std::string SeriesBytes(const SeriesDraft& draft) {
-  std::string bytes = SeriesFile(draft).bytes;
-  return bytes.substr(bytes.find(kEol) + 2);  // without the draft's first line
+namespace {
+std::vector<fac::Pair> Pairs(const MatchingDraft& d) {
+  std::vector<fac::Pair> pairs;
+  for (const auto& [left, right] : d.pairs)
+    pairs.push_back({tk::Str(cp437::FromUtf8(left)), tk::Str(cp437::FromUtf8(right))});
+  return pairs;
 }
+
+std::vector<help::Page> Pages(const std::vector<std::string>& pages) {
+  std::vector<help::Page> out;
+  for (const std::string& page : pages) {
+    help::Page lines;
+    for (const std::string& line : PageLines(page)) lines.push_back(cp437::FromUtf8(line));
+    out.push_back(std::move(lines));
+  }
+  return out;
+}
+
+std::vector<series::Exercise> Exercises(const SeriesDraft& d) {
+  std::vector<series::Exercise> out;
+  for (const SeriesItem& e : d.exercises) {
+    series::Exercise x;
+    x.picture = cp437::FromUtf8(e.picture);
+    for (const std::string& q : e.questions) x.questions.push_back(cp437::FromUtf8(q));
+    series::ReadWhole(e.numerator, x.numerator);
+    series::ReadWhole(e.denominator, x.denominator);
+    out.push_back(std::move(x));
+  }
+  return out;
+}
+}  // namespace
+
+std::vector<Notice> WriterProblems(const MatchingDraft& d) {
+  std::vector<Notice> out;
+  if (auto p = fac::Problem(Pairs(d), cp437::FromUtf8(d.name))) out.push_back({"paires", *p});
+  if (auto p = help::Problem(Pages(d.help))) out.push_back({"aide", *p});
+  return out;
+}
+
+std::vector<Notice> WriterProblems(const SeriesDraft& d) {
+  std::vector<Notice> out;
+  if (auto p = series::Problem(Exercises(d))) out.push_back({"exercices", *p});
+  if (auto p = help::Problem(Pages(d.help))) out.push_back({"aide", *p});
+  return out;
+}
+
+std::string ExerciseBytes(const MatchingDraft& d) { return fac::Encode(Pairs(d), cp437::FromUtf8(d.name)); }
+
+std::string HelpBytes(const std::vector<std::string>& pages) { return help::Encode(Pages(pages)); }
+
+std::string SeriesBytes(const SeriesDraft& d) { return series::Encode(Exercises(d)); }
 
 }  // namespace atelier

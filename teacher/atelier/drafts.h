@@ -83,7 +83,11 @@ std::vector<Notice> SaveProblems(const SeriesDraft& draft);
 
 nlohmann::json ToJson(const std::vector<Notice>& notices);
 
-// The bytes saved, in the programs' formats (pre: no SaveProblems).
+// What the formats' own writers refuse (the last word before a save), by the whole field.
+std::vector<Notice> WriterProblems(const MatchingDraft& draft);
+std::vector<Notice> WriterProblems(const SeriesDraft& draft);
+
+// The bytes saved, by the formats' own writers (pre: no SaveProblems, no WriterProblems).
 std::string ExerciseBytes(const MatchingDraft& draft);
 std::string HelpBytes(const std::vector<std::string>& pages);
 std::string SeriesBytes(const SeriesDraft& draft);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -165,17 +166,18 @@ TEST(Bilan, ReportsEveryPupilOfBothProgramsAndListsDamagedFiles) {
   auto rows = ParseCsv(csvBytes.substr(3), fault);
   EXPECT_EQ(fault, "");
   using Row = std::vector<std::string>;
+  // Whether each best is a success, and the class folder, end each row.
   const std::vector<Row> expected = {
-      {"code", "nom", "prénom", "classe", "programme", "exercice", "essais", "meilleur"},
-      {"ANNE", "Dupont", "Anne-Hélène", "CM1", "TRIALIEN", "tables", "3", "85"},
-      {"ANNE", "Dupont", "Anne-Hélène", "CM1", "FRACTION", "", "2", "60"},
-      {"ANNE", "Dupont", "Anne-Hélène", "CM1", "TRIALIEN", "addition", "1", "76"},
-      {"BOB", "Martin", "Bob", "CM1", "TRIALIEN", "tables", "1", "40"},
-      {"BOB", "Martin", "Bob", "CM1", "FRACTION", "", "4", "100"},
-      {"LEA", "Noïl", "Léa", "CM1", "TRIALIEN", "tables", "2", "70"},
-      {"MAX", "Petit", "Max", "CM1", "FRACTION", "", "1", "50"},
+      {"code", "nom", "prénom", "classe", "programme", "exercice", "essais", "meilleur", "réussi", "dossier"},
+      {"ANNE", "Dupont", "Anne-Hélène", "CM1", "TRIALIEN", "tables", "3", "85", "oui", "CM1"},
+      {"ANNE", "Dupont", "Anne-Hélène", "CM1", "FRACTION", "", "2", "60", "non", "CM1"},
+      {"ANNE", "Dupont", "Anne-Hélène", "CM1", "TRIALIEN", "addition", "1", "76", "oui", "CM1"},
+      {"BOB", "Martin", "Bob", "CM1", "TRIALIEN", "tables", "1", "40", "non", "CM1"},
+      {"BOB", "Martin", "Bob", "CM1", "FRACTION", "", "4", "100", "oui", "CM1"},
+      {"LEA", "Noïl", "Léa", "CM1", "TRIALIEN", "tables", "2", "70", "non", "CM1"},
+      {"MAX", "Petit", "Max", "CM1", "FRACTION", "", "1", "50", "non", "CM1"},
       // A formula stays a text; the separator and quotes stay inside their field.
-      {"ZOE", "<b>Zoé</b>", "'=1+1", "CM1;\"A\"", "", "", "", ""},
+      {"ZOE", "<b>Zoé</b>", "'=1+1", "CM1;\"A\"", "", "", "", "", "", "CM1"},
   };
   EXPECT_EQ(rows, expected);
 
@@ -297,6 +299,297 @@ TEST(Bilan, AScoreFileThatCannotBeOpenedIsListedAndTheOthersReported) {
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.out.find("TUBE.sco : illisible : "), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("ALI   BEN Ali"), std::string::npos) << r.out;
+}
+
+}  // namespace
+
+namespace {
+
+// bilan as an ordinary user: a folder without rights is then unreadable even when the tests
+// run with every right.
+e2e::RunResult BilanUnprivileged(const e2e::TempDir& dir, std::vector<std::string> args) {
+  if (geteuid() != 0) return Bilan(dir, args);
+  fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+  args.insert(args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups",
+                             e2e::ProgramPath("bilan").string()});
+  return e2e::Run("/usr/bin/setpriv", args, dir.path(), {}, 60);
+}
+
+// A school as schools keep them: a pupil's file left beside the classes, a class folder
+// nobody may read, files a file manager copied or named with an accent or too long, a file
+// of random bytes. Each is told once, the rest is reported, and the run says it found
+// problems.
+TEST(Bilan, EveryFaultOfASchoolFolderIsToldAndTheRestReported) {
+  e2e::TempDir dir;
+  fs::create_directories(dir / "ecole/CE2");
+  fs::create_directories(dir / "ecole/CM1");
+  fs::create_directories(dir / "ecole/CM2 – Bézier");
+  fs::create_directories(dir / "ecole/fermé");
+  dir.Write("ecole/LEA.sco", Header("Roux", "L" + e_ + "a", "CE2") + Record("tables", "TRIALIEN", 1, 80));
+  dir.Write("ecole/CE2/ALI.sco", Header("Ben", "Ali", "CE2") + Record("", "FRACTION", 1, 90));
+  dir.Write("ecole/CE2/EMMA.sco", Header("Blanc", "Emma", "CE2") + Record("tables", "TRIALIEN", 2, 60));
+  dir.Write("ecole/CE2/EMMA (copie).sco", Header("Blanc", "Emma", "CE2") + Record("tables", "TRIALIEN", 2, 60));
+  dir.Write("ecole/CE2/ZOÉ.sco", Header("Vert", "Zo" + e_, "CE2"));
+  dir.Write("ecole/CE2/MAXIMILIEN.sco", Header("Gros", "Maximilien", "CE2") + Record("", "FRACTION", 3, 40));
+  std::string noise;
+  for (int i = 0; i < 97; ++i) noise += char((i * 73 + 41) % 256);
+  noise[0] = 2;  // a length that fits, then bytes that are no name
+  dir.Write("ecole/CE2/XK.sco", noise);
+  dir.Write("ecole/CM1/PAUL.sco", Header("Petit", "Paul", "CM1") + Record("tables", "TRIALIEN", 1, 100) + "\x01");
+  dir.Write("ecole/CM1/RIA.sco", Header("Ria", "X", "CM1") + Record("a", "TRIALIEN", 0, 50) +
+                                     Record("b", "TRIALIEN", 1, 500));
+  dir.Write("ecole/CM2 – Bézier/ODE.sco", Header("Ode", "Y", "CM2"));
+  dir.Write("ecole/fermé/NOE.sco", Header("Noe", "Z", "CM2"));
+  fs::permissions(dir / "ecole/fermé", fs::perms::none);
+  fs::create_directories(dir / "sorties");
+  fs::permissions(dir / "sorties", fs::perms::all);
+  e2e::RunResult r = BilanUnprivileged(dir, {"ecole", "--html", "sorties/bilan.html"});
+  fs::permissions(dir / "ecole/fermé", fs::perms::owner_all);
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_EQ(r.err, "");
+  const std::string today = r.out.substr(r.out.find(" du ") + 4, 10);
+  std::string expected =
+      "Bilan de la classe « ecole (hors des classes) » du TODAY : 1 élève\n"
+      "Dans chaque case : meilleur score en % (nombre d'essais) ; ✓ : réussi (76 % ou plus) ; - : aucun résultat enregistré.\n"
+      "\n"
+      "Code  Élève       Classe  TRIALIEN\n"
+      "                          tables\n"
+      "----  ----------  ------  --------\n"
+      "LEA   ROUX Léa    CE2     80 (1) ✓\n"
+      "----  ----------  ------  --------\n"
+      "      Moyenne             80 %\n"
+      "      Ont essayé          1/1\n"
+      "      Ont réussi          1/1\n"
+      "\n"
+      "Bilan de la classe « CE2 » du TODAY : 5 élèves\n"
+      "Dans chaque case : meilleur score en % (nombre d'essais) ; ✓ : réussi (76 % ou plus) ; - : aucun résultat enregistré.\n"
+      "\n"
+      "Code          Élève            Classe  FRACTION  TRIALIEN\n"
+      "                                                 tables\n"
+      "------------  ---------------  ------  --------  --------\n"
+      "ALI           BEN Ali          CE2     90 (1) ✓  -\n"
+      "EMMA          BLANC Emma       CE2     -         60 (2)\n"
+      "EMMA (copie)  BLANC Emma       CE2     -         60 (2)\n"
+      "MAXIMILIEN    GROS Maximilien  CE2     40 (3)    -\n"
+      "ZOÉ           VERT Zoé         CE2     -         -\n"
+      "------------  ---------------  ------  --------  --------\n"
+      "              Moyenne                  65 %      60 %\n"
+      "              Ont essayé               2/5       2/5\n"
+      "              Ont réussi               1/5       0/5\n"
+      "\n"
+      "Sans aucun résultat : ZOÉ\n"
+      "\n"
+      "Fichiers écartés ou abîmés :\n"
+      "  EMMA (copie).sco : ce nom n'est pas un code d'élève (1 à 8 lettres sans accent, chiffres ou _) : les programmes ne le trouvent pas ; ses résultats sont comptés ici\n"
+      "  MAXIMILIEN.sco : ce nom n'est pas un code d'élève (1 à 8 lettres sans accent, chiffres ou _) : les programmes ne le trouvent pas ; ses résultats sont comptés ici\n"
+      "  XK.sco : abîmé : le début du fichier n'est pas le nom d'un élève (ce n'est pas un fichier score, ou il est endommagé)\n"
+      "  ZOÉ.sco : ce nom n'est pas un code d'élève (1 à 8 lettres sans accent, chiffres ou _) : les programmes ne le trouvent pas ; ses résultats sont comptés ici\n"
+      "\n"
+      "Bilan de la classe « CM1 » du TODAY : 2 élèves\n"
+      "Dans chaque case : meilleur score en % (nombre d'essais) ; ✓ : réussi (76 % ou plus) ; - : aucun résultat enregistré.\n"
+      "\n"
+      "Code  Élève       Classe  TRIALIEN\n"
+      "                          tables\n"
+      "----  ----------  ------  ---------\n"
+      "PAUL  PETIT Paul  CM1     100 (1) ✓\n"
+      "RIA   RIA X       CM1     -\n"
+      "----  ----------  ------  ---------\n"
+      "      Moyenne             100 %\n"
+      "      Ont essayé          1/2\n"
+      "      Ont réussi          1/2\n"
+      "\n"
+      "Sans aucun résultat : RIA\n"
+      "\n"
+      "Fichiers écartés ou abîmés :\n"
+      "  PAUL.sco : abîmé : 1 octet après le dernier enregistrement complet (un enregistrement coupé, non compté)\n"
+      "  RIA.sco : l'enregistrement n° 1 est abîmé (essais 0, meilleur 50) et n'est pas compté\n"
+      "  RIA.sco : l'enregistrement n° 2 est abîmé (essais 1, meilleur 500) et n'est pas compté\n"
+      "\n"
+      "Bilan de la classe « CM2 ? Bézier » du TODAY : 1 élève\n"
+      "Dans chaque case : meilleur score en % (nombre d'essais) ; ✓ : réussi (76 % ou plus) ; - : aucun résultat enregistré.\n"
+      "\n"
+      "Code  Élève  Classe\n"
+      "----  -----  ------\n"
+      "ODE   ODE Y  CM2\n"
+      "\n"
+      "Sans aucun résultat : ODE\n"
+      "\n"
+      "Bilan de la classe « fermé » du TODAY : 0 élève\n"
+      "Le dossier n'a pas pu être lu.\n"
+      "\n"
+      "Fichiers écartés ou abîmés :\n"
+      "  fermé/ : dossier illisible : accès refusé\n"
+      "\n"
+      "Résumé de l'école « ecole » du TODAY\n"
+      "Par exercice : moyenne des meilleurs scores en % (élèves qui ont essayé / élèves).\n"
+      "\n"
+      "Classe                    Élèves  Fichiers signalés  FRACTION    TRIALIEN\n"
+      "                                                                 tables\n"
+      "------------------------  ------  -----------------  ----------  -----------\n"
+      "ecole (hors des classes)  1       0                  -           80 % (1/1)\n"
+      "CE2                       5       4                  65 % (2/5)  60 % (2/5)\n"
+      "CM1                       2       2                  -           100 % (1/2)\n"
+      "CM2 ? Bézier              1       0                  -           -\n"
+      "fermé                     0       1                  -           -\n"
+      "------------------------  ------  -----------------  ----------  -----------\n"
+      "École                     9       7\n";
+  for (size_t at = expected.find("TODAY"); at != std::string::npos; at = expected.find("TODAY"))
+    expected.replace(at, 5, today);
+  EXPECT_EQ(r.out, expected);
+  // Output names keep only what every file system takes.
+  for (const char* page : {"bilan.html", "bilan-CE2.html", "bilan-CM1.html", "bilan-CM2-Bezier.html",
+                           "bilan-ferme.html", "bilan-ecole-hors-des-classes.html"})
+    EXPECT_TRUE(fs::exists(dir / "sorties" / page)) << page;
+}
+
+TEST(Bilan, OneFileForTwoReportsAndAFolderNobodyMayReadAreRefused) {
+  e2e::TempDir dir;
+  dir.Write("ALI.sco", Header("Ben", "Ali", "CE2") + Record("", "FRACTION", 1, 90));
+  fs::create_directories(dir / "fermé");
+  fs::permissions(dir / "fermé", fs::perms::none);
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    std::string err;
+  } cases[] = {
+      {{"--csv", "b.txt", "--html", "b.txt"}, 2,
+       "bilan : --csv et --html nomment le même fichier « b.txt » : donnez un nom à chacun.\n"},
+      {{"--journal=./b.csv", "--csv", "b.csv"}, 2,
+       "bilan : --csv et --journal nomment le même fichier « ./b.csv » : donnez un nom à chacun.\n"},
+      {{"--depuis", "31/02/2027"}, 2,
+       "bilan : « 31/02/2027 » n'est pas une date (--depuis 04/01/2027 ou --depuis 2027-01-04).\n"},
+      {{"--depuis", "2027-01-10", "--jusqu-a", "09/01/2027"}, 2,
+       "bilan : la période du 10/01/2027 au 09/01/2027 est vide : --depuis doit venir avant "
+       "--jusqu-a.\n"},
+      {{"fermé"}, 1, "bilan : le dossier « fermé » ne peut pas être lu : accès refusé.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    e2e::RunResult r = BilanUnprivileged(dir, c.args);
+    EXPECT_EQ(r.exitCode, c.code) << r.out;
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.out, "");
+  }
+  EXPECT_FALSE(fs::exists(dir / "b.txt"));
+  fs::permissions(dir / "fermé", fs::perms::owner_all);
+}
+
+}  // namespace
+
+namespace {
+
+const std::string kJournalHead = "date;poste;programme;exercice;fin;score;enregistré;durée;détail\n";
+
+// A class whose pupils' journals tell what the score files cannot: series apart, tries
+// without a point, dates and time spent. CLEM's results are older than journals.
+void WriteJournaledClass(const e2e::TempDir& dir) {
+  fs::create_directories(dir / "CM1");
+  dir.Write("CM1/ANNE.sco", Header("Dupont", "Anne", "CM1") + Record("addition", "TRIALIEN", 2, 95) +
+                                Record("", "FRACTION", 2, 100));
+  dir.Write("CM1/ANNE.jnl",
+            kJournalHead +
+                "2027-01-04T09:10:00+01:00;POSTE-1;TRIALIEN;addition.fac;trop d'essais;5;oui;300;"
+                "isolés 20, oubliés 0, en trop 0 | 2+3 = 5 | 4+4 = 8\n"
+                "2027-01-05T10:00:00+01:00;POSTE-2;TRIALIEN;addition.fac;réussi;95;oui;120;"
+                "isolés 0, oubliés 2, en trop 2 | 2+3 = 5 | 1+6 = 7;juste\n"
+                "2027-01-06T10:00:00+01:00;POSTE-2;FRACTION;FRACTION.DAT;échec;72;oui;600;"
+                "1 | juste : 1 / 2 | 5;2 | faux : 1 / 3 | juste : 1 / 4 | 3\n"
+                "n'importe quoi\n"
+                "2027-01-08T14:00:00+01:00;POSTE-1;FRACTION;trois.dat;réussi;100;oui;90;"
+                "1 | juste : 1 / 2 | 34;2 | juste : 1 / 2 | 34;3 | juste : 1 / 2 | 34\n");
+  dir.Write("CM1/BOB.sco", Header("Martin", "Bob", "CM1"));
+  dir.Write("CM1/BOB.jnl",
+            kJournalHead +
+                "2027-01-07T11:00:00+01:00;POSTE-1;FRACTION;FRACTION.DAT;quitté;0;-;200;"
+                "1 | faux : 2 / 3 | faux : 1 / 3 | 0\n"
+                "2027-01-07T11:10:00+01:00;POSTE-1;TRIALIEN;addition.fac;abandon;0;-;30;"
+                "isolés 20, oubliés 0, en trop 0 | 2+3 = 5\n");
+  dir.Write("CM1/CLEM.sco", Header("Petit", "Clem", "CM1") + Record("", "FRACTION", 1, 80));
+  dir.Write("CM1/DAN.sco", Header("Roux", "Dan", "CM1"));
+  dir.Write("CM1/DAN.jnl", kJournalHead);
+}
+
+TEST(Bilan, JournalsTellSeriesApartTriesWithoutPointsDatesAndTimeSpent) {
+  e2e::TempDir dir;
+  WriteJournaledClass(dir);
+  e2e::RunResult r = Bilan(dir, {"CM1", "--journal", "seances.csv", "--html", "cm1.html"});
+  EXPECT_EQ(r.exitCode, 1) << "a damaged line is a problem found";
+  using Cells = std::vector<std::string>;
+  EXPECT_EQ(TableRows(r.out),
+            (std::vector<Cells>{
+                {"Code", "Élève", "Classe", "Dernière activité", "Temps", "FRACTION", "FRACTION", "FRACTION", "TRIALIEN"},
+                {"", "", "", "", "", "(avant journal)", "FRACTION.DAT", "trois.dat", "addition"},
+                {"ANNE", "DUPONT Anne", "CM1", "08/01/2027", "18 min", "-", "72 (1)", "100 (1) ✓", "95 (2) ✓"},
+                {"BOB", "MARTIN Bob", "CM1", "07/01/2027", "3 min", "-", "0 (1)", "-", "0 (1)"},
+                {"CLEM", "PETIT Clem", "CM1", "-", "-", "80 (1) ✓", "·", "·", "·"},
+                {"DAN", "ROUX Dan", "CM1", "-", "-", "-", "-", "-", "-"},
+                {"", "Moyenne", "", "", "", "80 %", "36 %", "100 %", "48 %"},
+                {"", "Ont essayé", "", "", "", "1/4", "2/4", "1/4", "2/4"},
+                {"", "Ont réussi", "", "", "", "1/4", "0/4", "1/4", "1/4"},
+            }))
+      << r.out;
+  EXPECT_NE(r.out.find("0 (n) : essayé, 0 point ; - : pas encore essayé ; · : aucun résultat "
+                       "enregistré (pas de journal)."),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("  ANNE.jnl : ligne 5 abîmée (il n'y a que 1 champ, il en faut au moins 8), "
+                       "non comptée\n"),
+            std::string::npos)
+      << r.out;
+
+  // Every entry as a row for a spreadsheet, with the class folder and the success.
+  std::string fault;
+  auto rows = ParseCsv(dir.Read("seances.csv").substr(3), fault);
+  EXPECT_EQ(fault, "");
+  ASSERT_EQ(rows.size(), 1 + 6u);
+  EXPECT_EQ(rows[0], (Cells{"code", "nom", "prénom", "classe", "dossier", "date", "heure", "poste",
+                            "programme", "exercice", "fin", "score", "réussi", "enregistré", "durée",
+                            "détail"}));
+  EXPECT_EQ(rows[3], (Cells{"ANNE", "Dupont", "Anne", "CM1", "CM1", "06/01/2027", "10:00:00", "POSTE-2",
+                            "FRACTION", "FRACTION.DAT", "échec", "72", "non", "oui", "600",
+                            "1 | juste : 1 / 2 | 5 ; 2 | faux : 1 / 3 | juste : 1 / 4 | 3"}));
+  EXPECT_EQ(rows[5], (Cells{"BOB", "Martin", "Bob", "CM1", "CM1", "07/01/2027", "11:00:00", "POSTE-1",
+                            "FRACTION", "FRACTION.DAT", "quitté", "0", "non", "", "200",
+                            "1 | faux : 2 / 3 | faux : 1 / 3 | 0"}));
+
+  // The page: a chart of scores over time for each pupil with a journal, beside the
+  // exercises' charts, and what resists most.
+  const std::string html = dir.Read("cm1.html");
+  size_t charts = 0;
+  for (size_t at = html.find("<svg "); at != std::string::npos; at = html.find("<svg ", at + 1)) ++charts;
+  EXPECT_EQ(charts, 4u + 2u);
+  EXPECT_NE(html.find("<title>Scores de DUPONT Anne au fil du temps</title>"), std::string::npos);
+  for (const char* hard : {"<li>exercice n° 2 : manqué 1 fois sur 1</li>\n<li>exercice n° 1 : manqué 1 fois sur 2</li>",
+                           "<li>2+3 = 5 : mal reliée 3 fois sur 3</li>\n<li>1+6 = 7 : mal reliée 1 fois sur 3</li>\n"
+                           "<li>4+4 = 8 : mal reliée 1 fois sur 3</li>"})
+    EXPECT_NE(html.find(hard), std::string::npos) << hard;
+}
+
+TEST(Bilan, APeriodTakesTheJournalsEntriesOfItsDaysOnly) {
+  e2e::TempDir dir;
+  WriteJournaledClass(dir);
+  e2e::RunResult r = Bilan(dir, {"CM1", "--depuis", "05/01/2027", "--jusqu-a=2027-01-07", "--journal",
+                                 "seances.csv"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out.substr(0, r.out.find('\n')).substr(r.out.find(", ")),
+            ", résultats du 05/01/2027 au 07/01/2027 : 4 élèves");
+  using Cells = std::vector<std::string>;
+  EXPECT_EQ(TableRows(r.out),
+            (std::vector<Cells>{
+                {"Code", "Élève", "Classe", "Dernière activité", "Temps", "FRACTION", "TRIALIEN"},
+                {"", "", "", "", "", "FRACTION.DAT", "addition"},
+                {"ANNE", "DUPONT Anne", "CM1", "06/01/2027", "12 min", "72 (1)", "95 (1) ✓"},
+                {"BOB", "MARTIN Bob", "CM1", "07/01/2027", "3 min", "0 (1)", "0 (1)"},
+                {"CLEM", "PETIT Clem", "CM1", "-", "-", "·", "·"},
+                {"DAN", "ROUX Dan", "CM1", "-", "-", "-", "-"},
+                {"", "Moyenne", "", "", "", "36 %", "48 %"},
+                {"", "Ont essayé", "", "", "", "2/4", "2/4"},
+                {"", "Ont réussi", "", "", "", "0/4", "1/4"},
+            }))
+      << r.out;
+  std::string fault;
+  EXPECT_EQ(ParseCsv(dir.Read("seances.csv").substr(3), fault).size(), 1 + 4u);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // failing disk. Real runs of both programs, headless, for one pupil.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -112,14 +113,28 @@ class SharedFolder {
       counts = stored;
       ADD_FAILURE() << "the file after the runs is not what they all saved";
     }
-    // Nothing but the score file is left in the folder (FUSE's own ".fuse_hidden" files,
-    // for files replaced while the mount still had them open, are not ours).
+    // Nothing but the score file and the journal is left in the folder (FUSE's own
+    // ".fuse_hidden" files, for files replaced while the mount still had them open, are not
+    // ours).
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(folder()))
       if (e.path().filename().string().rfind(".fuse_hidden", 0) != 0)
         names.push_back(e.path().filename());
-    EXPECT_EQ(names, std::vector<std::string>{"ANNE.sco"});
-    return good;
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"ANNE.jnl", "ANNE.sco"}));
+    // Every run's end is in the journal, whole: one line each after the names of the fields.
+    runs_ += int(programs.size());
+    std::string journal = ReadFile(folder() / "ANNE.jnl");
+    int entries = -1;
+    for (size_t at = 0; at < journal.size(); at = journal.find('\n', at) + 1) {
+      if (journal.find('\n', at) == std::string::npos) {
+        ADD_FAILURE() << "a line without its end in the journal";
+        break;
+      }
+      ++entries;
+    }
+    EXPECT_EQ(entries, runs_) << "entries lost from the journal";
+    return good && entries == runs_;
   }
 
  private:
@@ -127,6 +142,7 @@ class SharedFolder {
   e2e::TempDir top_;
   std::string series_;
   int seed_ = 0;
+  int runs_ = 0;  // runs started in the folder so far
 };
 
 // Pairs, then bursts of eight, of both programs finishing together for one pupil. Runs go

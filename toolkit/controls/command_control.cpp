@@ -1,6 +1,6 @@
 #include "toolkit/controls/command_control.h"
 
-#include "toolkit/system/flavour.h"
+#include "toolkit/system/app_options.h"
 #include "toolkit/views/application.h"
 
 namespace tk {
@@ -30,13 +30,12 @@ bool CommandControl::IsHotKey(uint16_t code) const {
 void CommandControl::OnEvent(Event& event) {
   View::OnEvent(event);
   if (!owner || !owner->IsActiveChain()) return;
-  // In fraction, keys typed while this control's command was being carried out are dropped.
-  if (IsFraction() && event.IsCommand(command)) FlushKeys();
+  if (appOptions().dropKeysAfterCommand && event.IsCommand(command)) FlushKeys();
 
   bool toggle = HasOption(ToggleControl);
   switch (event.kind) {
     case LeftDown:
-      if (!Contains(event.mouse.x, event.mouse.y)) return;
+      if (!ContainsMouse(event)) return;
       if (toggle) {
         PostCommand(command, this);
         event.Consume();
@@ -48,22 +47,22 @@ void CommandControl::OnEvent(Event& event) {
       return;
     case ButtonHeld:
       if (!HasOption(RepeatingControl) || !pressed) return;
-      if (Contains(event.mouse.x, event.mouse.y)) PostCommand(command, this);
+      if (ContainsMouse(event)) PostCommand(command, this);
       event.Consume();
       return;
     case LeftUp:
       if (toggle) {
-        if (Contains(event.mouse.x, event.mouse.y)) event.Consume();
+        if (ContainsMouse(event)) event.Consume();
         return;
       }
       if (!pressed) return;
-      if (!HasOption(RepeatingControl) && Contains(event.mouse.x, event.mouse.y))
+      if (!HasOption(RepeatingControl) && ContainsMouse(event))
         PostCommand(command, this);
       Release();
       event.Consume();
       return;
     case KeyPress:
-      if (!IsHotKey(event.key.code)) return;
+      if (!IsHotKey(event.key().code)) return;
       if (toggle && pressed) Release(); else Press();
       PostCommand(command, this);
       if (HasOption(LongKeyPress)) WaitTicks(2);

@@ -54,16 +54,16 @@ void DragOutline::OnEvent(Event& event) {
   View::OnEvent(event);
   switch (event.kind) {
     case LeftUp:
-      endState = Contains(event.mouse.x, event.mouse.y) ? 1 : 2;
+      endState = ContainsMouse(event) ? kAccepted : kCancelled;
       event.Consume();
       break;
     case LeftDrag:
-      if (Contains(event.mouse.x, event.mouse.y)) MoveTo(event.mouse.x, event.mouse.y);
+      if (ContainsMouse(event)) MoveTo(event.mouse().x, event.mouse().y);
       event.Consume();
       break;
     case KeyPress:
-      if (event.key.code == input::kEscape) {
-        endState = 2;
+      if (event.key().code == input::kEscape) {
+        endState = kCancelled;
         event.Consume();
       }
       break;

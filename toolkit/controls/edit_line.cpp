@@ -6,7 +6,7 @@
 #include "platform/graph/graph.h"
 #include "platform/input/keys.h"
 #include "toolkit/controls/bevel.h"
-#include "toolkit/system/flavour.h"
+#include "toolkit/system/app_options.h"
 
 namespace tk {
 
@@ -19,7 +19,7 @@ EditLine::EditLine(int x, int y, int cap)
       capacity(uint16_t(ClampCapacity(cap))),
       text(NewEmptyText(uint8_t(capacity))) {
   flags = Selectable | ClickToActivate;
-  if (!text) status = 1;
+  if (!text) status = kStatusNoMemory;
 }
 
 void EditLine::Destroy(bool free) {
@@ -95,7 +95,7 @@ void EditLine::LoadData(const uint8_t* data) {
   std::memcpy(text, data, size_t(capacity) + 1);
   // A record is only trusted as far as the field reaches.
   if (text[0] > capacity) text[0] = uint8_t(capacity);
-  if (IsTrialien()) {
+  if (appOptions().caretStaysOnLoad) {
     // The caret stays where it was, as far as the new text allows; one that must move back
     // leaves the screen first, so that its XOR drawing keeps matching caretShown.
     if (caretPos > text[0]) {
@@ -163,13 +163,13 @@ void EditLine::FocusSibling(bool forward) {
 void EditLine::OnEvent(Event& event) {
   View::OnEvent(event);
   if (!text) return;
-  if (event.kind == LeftDown && Contains(event.mouse.x, event.mouse.y) && IsActiveChain()) {
-    MoveCaret((event.mouse.x - Origin().x) / 8);  // clamped to 0..length
+  if (event.kind == LeftDown && ContainsMouse(event) && IsActiveChain()) {
+    MoveCaret((event.mouse().x - Origin().x) / 8);  // clamped to 0..length
     event.Consume();
     return;
   }
   if (event.kind != KeyPress || !IsActiveChain()) return;
-  uint16_t code = event.key.code;
+  uint16_t code = event.key().code;
   int length = Length();
   switch (code) {
     case input::kIns:

@@ -118,14 +118,14 @@ void AskText(CountedString& answer, std::string_view prompt, std::string_view ti
   Text<kLength> start(answer.view());
   record[0] = uint8_t(start.size());
   std::copy(start.data(), start.data() + start.size(), record + 1);
-  if (ExecView(new QuestionBox(prompt, title, kLength), record) == 1)
+  if (ExecView(new QuestionBox(prompt, title, kLength), record) == kAccepted)
     answer = std::string_view(reinterpret_cast<const char*>(record + 1), record[0]);
   else
     answer.Clear();
 }
 
 bool ConfirmBox(std::string_view question, std::string_view title) {
-  return ExecView(new YesNoBox(question, title)) == 1;
+  return ExecView(new YesNoBox(question, title)) == kAccepted;
 }
 
 bool PrinterCheck() {

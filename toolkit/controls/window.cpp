@@ -4,7 +4,7 @@
 #include "platform/input/keys.h"
 #include "toolkit/controls/bevel.h"
 #include "toolkit/controls/drag_outline.h"
-#include "toolkit/system/flavour.h"
+#include "toolkit/system/app_options.h"
 #include "toolkit/system/memory.h"
 #include "toolkit/views/application.h"
 
@@ -17,7 +17,7 @@ void Window::Describe(ViewDescription& out) const { out.title = title.str(); }
 
 void Window::Attach(View* child) {
   if (!child) {
-    status = 1;
+    status = kStatusNoMemory;
     return;
   }
   AppendChildren(child);
@@ -105,30 +105,30 @@ void Window::OnEvent(Event& event) {
   View::OnEvent(event);
   switch (event.kind) {
     case Command:
-      if (event.cmd.command == AcceptCommand) {
-        endState = 1;
+      if (event.command().number == AcceptCommand) {
+        endState = kAccepted;
         event.Consume();
-      } else if (event.cmd.command == CancelCommand) {
-        endState = 2;
+      } else if (event.command().number == CancelCommand) {
+        endState = kCancelled;
         event.Consume();
       }
       break;
     case KeyPress:
-      if (event.key.code == input::kEscape) {
+      if (event.key().code == input::kEscape) {
         PostCommand(CancelCommand, this);
         event.Consume();
-      } else if (event.key.code == input::kEnter) {
+      } else if (event.key().code == input::kEnter) {
         PostCommand(AcceptCommand, this);
         event.Consume();
       }
       break;
     case LeftDown: {
       Point o = Origin();
-      int mx = event.mouse.x, my = event.mouse.y;
+      int mx = event.mouse().x, my = event.mouse().y;
       if (mx >= o.x && mx <= o.x + width - 1 && my >= o.y && my <= o.y + kTitleBandHeight - 1) {
         event.Consume();
         MoveWithOutline();
-      } else if (!Contains(mx, my) && IsTrialien()) {
+      } else if (!ContainsMouse(event) && appOptions().clickOutsideCancels) {
         PostCommand(CancelCommand, this);
       }
       break;

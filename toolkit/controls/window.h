@@ -1,7 +1,7 @@
 // A framed, titled rectangle that saves the screen under it when first painted and puts it
 // back when destroyed, so dialogs open and close over any picture without repainting what
-// lies beneath. Enter and Escape (when no child takes them), a right click and, in
-// trialien, a click outside post AcceptCommand or CancelCommand; those commands end its
+// lies beneath. Enter and Escape (when no child takes them), a right click and, when
+// the program's options ask for it, a click outside post AcceptCommand or CancelCommand; those commands end its
 // modal run. Dragging the title band moves it.
 #pragma once
 

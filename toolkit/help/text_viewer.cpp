@@ -16,14 +16,6 @@ namespace tk {
 
 TextViewer::TextViewer(int x, int y, int width, int height) : View(x, y, width, height) {}
 
-TextViewer::~TextViewer() { delete lines; }
-
-void TextViewer::Destroy(bool free) {
-  delete lines;
-  lines = nullptr;
-  View::Destroy(free);
-}
-
 Str TextViewer::GetLine(int32_t n) const {
   return lines && n >= 1 && n <= lines->Count() ? lines->GetText(int(n)) : Str();
 }
@@ -76,7 +68,7 @@ void TextViewer::OnEvent(Event& event) {
   if (!IsActiveChain()) return;
   if (event.kind == KeyPress) {
     int32_t page = Rows();
-    switch (event.key.code) {
+    switch (event.key().code) {
       case input::kUp: ScrollBy(0, -vStep); break;
       case input::kDown: ScrollBy(0, vStep); break;
       case input::kLeft: ScrollBy(-hStep, 0); break;
@@ -93,7 +85,7 @@ void TextViewer::OnEvent(Event& event) {
     return;
   }
   if (event.kind != Command) return;
-  switch (event.cmd.command) {
+  switch (event.command().number) {
     case SaveTextCommand:
       event.Consume();
       SaveText("");
@@ -117,11 +109,13 @@ void TextViewer::OnEvent(Event& event) {
       Print();
       break;
     case LineUpCommand:
-    case LineDownCommand:
+    case LineDownCommand: {
+      bool up = event.IsCommand(LineUpCommand);
       event.Consume();
-      ScrollBy(0, event.cmd.command == LineUpCommand ? -vStep : vStep);
+      ScrollBy(0, up ? -vStep : vStep);
       Display();
       break;
+    }
     default: break;
   }
 }

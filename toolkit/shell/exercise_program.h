@@ -1,11 +1,10 @@
 // The main routine shared by the exercise programs:
 //
 //   int main(int argc, char** argv) {
-//     int rc = platform::Init(argc, argv, "trialien");
+//     int rc = platform::Init(argc, argv, "program");
 //     if (rc >= 0) return rc;
 //     tk::StartGlobalServices();
-//     tk::SetFlavour(tk::Flavour::Trialien);
-//     static MatchingApp app(1);
+//     static ProgramApp app;  // an ExerciseShell given the program's AppOptions
 //     return tk::RunProgram(app);
 //   }
 #pragma once

@@ -12,12 +12,12 @@
 #include "toolkit/controls/message_box.h"
 #include "toolkit/controls/radio/picture_message.h"
 #include "toolkit/help/help_window.h"
+#include "toolkit/shell/journal.h"
 #include "toolkit/shell/pupil_code_dialog.h"
 #include "toolkit/shell/pupil_identity.h"
 #include "toolkit/shell/pupil_registration.h"
 #include "toolkit/shell/score_page.h"
 #include "toolkit/system/files.h"
-#include "toolkit/system/flavour.h"
 #include "toolkit/system/random.h"
 
 namespace tk {
@@ -79,7 +79,13 @@ Str NotSavedText(std::string_view code, ScoreFileResult why) {
 
 }  // namespace
 
-ExerciseShell::ExerciseShell() : Application(DriverChoice()) {
+ExerciseShell::ExerciseShell() : Application(DriverChoice()) { Build(); }
+
+ExerciseShell::ExerciseShell(const AppOptions& options) : Application(DriverChoice(), options) {
+  Build();
+}
+
+void ExerciseShell::Build() {
   pupilCode = PupilCodeFromParameters();
   PostCommand(pupilCode.empty() ? AskCodeCommand : IdentifyCommand, this);
   Randomize();
@@ -91,10 +97,10 @@ ExerciseShell::ExerciseShell() : Application(DriverChoice()) {
   auto attach = [this, y](const MenuButton& b) {
     View* button = new Button(b.x, y, b.command, b.caption, b.hotKey);
     if (button) AppendChildren(button);
-    else status = 1;
+    else status = kStatusNoMemory;
   };
   for (const MenuButton& b : kMenu) attach(b);
-  if (IsTrialien()) attach(kAboutButton);
+  if (appOptions().aboutBox) attach(kAboutButton);
 }
 
 void ExerciseShell::Describe(ViewDescription& out) const { out.text = shownName_.str(); }
@@ -102,11 +108,11 @@ void ExerciseShell::Describe(ViewDescription& out) const { out.text = shownName_
 void ExerciseShell::OnEvent(Event& event) {
   Application::OnEvent(event);
   if (event.kind == KeyPress) {
-    if (uint16_t command = CommandOfKey(event.key.code)) PostCommand(command, this);
+    if (uint16_t command = CommandOfKey(event.key().code)) PostCommand(command, this);
     return;
   }
   if (event.kind != Command) return;
-  switch (event.cmd.command) {
+  switch (event.command().number) {
     case ScoreListCommand:
       event.Consume();
       if (!pupilCode.empty()) ExecView(new ScoreBrowser(pupilCode, ""));
@@ -127,13 +133,17 @@ void ExerciseShell::OnEvent(Event& event) {
       ShowHelpFile();
       break;
     case AboutCommand:
-      if (IsTrialien()) ShowAbout();
+      if (appOptions().aboutBox) ShowAbout();
       break;
     case ShowScoreCommand:
       ShowScore();
       break;
     case RecordResultCommand:
       OnRecordResult(event);
+      break;
+    case NextExerciseCommand:  // the program's: only the start is noted
+      if (!started_) startedAt_ = platform::Now();
+      started_ = true;
       break;
     default:
       break;
@@ -142,16 +152,15 @@ void ExerciseShell::OnEvent(Event& event) {
 
 void ExerciseShell::OnRecordResult(Event& event) {
   ++answered;
-  int score = current.best + int16_t(event.cmd.info);
-  if (IsFraction() && score > 100) score = 100;
-  current.best = int16_t(score);
-  event.cmd.info = questionCount - answered;
+  current.best = int16_t(KeptScore(current.best + int16_t(event.command().value)));
+  event.command().value = questionCount - answered;
 }
 
 int ExerciseShell::ReportPoints(int points) {
-  Event event = Event::MakeCommand(RecordResultCommand, int16_t(points));
+  Event event = Event::MakeCommand(RecordResultCommand);
+  event.command().value = int16_t(points);
   OnEvent(event);
-  return int(int16_t(event.cmd.info));
+  return int(int16_t(event.command().value));
 }
 
 void ExerciseShell::IdentifyPupil() {
@@ -181,6 +190,7 @@ void ExerciseShell::QuitRequested() {
                     "Confirmation"))
       return;  // the run goes on
     RecordResult();
+    if (started_ && !journaled_) WriteJournal("-");
   }
   Application::QuitRequested();
 }
@@ -188,16 +198,40 @@ void ExerciseShell::QuitRequested() {
 void ExerciseShell::RecordResult() {
   if (pupilCode.empty() || answered == 0 || Score() == 0) return;
   ScoreFileResult saved = UpdateScoreRecord(pupilCode, current, pupil);
+  if (started_) WriteJournal(saved == ScoreFileResult::Ok ? "oui" : "non");
   Str n = IntToText(Score(), 2);
   if (Succeeded())
     MessageBox(Joined({"Exercice réussi à "_cp, n, " %"}));
-  else if (IsTrialien())
-    MessageBox(Joined({"Exercice toujours en cours d'acquisition,\rtu n'as que ", n,
-                       " %, (il faut 76%)"}));
   else
-    MessageBox(Joined({"ECHEC tu n'as que ", n, " %"}));
+    MessageBox(FailureText(n));
   // A result that did not reach the file is never lost in silence.
   if (saved != ScoreFileResult::Ok) MessageBox(NotSavedText(pupilCode.view(), saved));
+}
+
+void ExerciseShell::WriteJournal(std::string_view saved) {
+  journaled_ = true;
+  host::WallTime now = platform::Now();
+  JournalEntry e;
+  e.seconds = now.seconds;
+  e.offsetMinutes = now.offsetMinutes;
+  e.machine = platform::MachineName();
+  e.program = cp437::ToUtf8(current.program.view());
+  e.exercise = journal.exercise.empty() ? cp437::ToUtf8(current.exercise.view()) : journal.exercise;
+  if (!journal.end.empty()) e.end = journal.end;
+  else if (answered >= questionCount) e.end = Succeeded() ? journal_end::kSucceeded : journal_end::kFailed;
+  else e.end = answered > 0 ? journal_end::kLeft : journal_end::kAbandoned;
+  e.score = Score() < 0 ? 0 : Score() > 100 ? 100 : Score();
+  e.saved = saved;
+  int64_t seconds = now.seconds - startedAt_.seconds;
+  e.duration = seconds < 0 ? 0 : seconds > 99999999 ? 99999999 : int(seconds);
+  e.detail = journal.detail;
+  // Nothing is shown: the pupil's concern is the score, whose saving has its own message.
+  AppendJournal("", pupilCode.view(), e);
+}
+
+Str ExerciseShell::FailureText(const Str& score) const {
+  return Joined({"Exercice toujours en cours d'acquisition,\rtu n'as que ", score,
+                 " %, (il faut ", IntToText(kSuccessScore), "%)"});
 }
 
 void ExerciseShell::ShowScore() {

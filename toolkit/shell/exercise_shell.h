@@ -1,6 +1,6 @@
 // The application type shared by the exercise programs. It owns what the pupil sees that
 // is not the exercise itself: the bottom bar with " Quitte ", "  Aide  ", "  Score " (and
-// "Au Sujet" in trialien) and the pupil's name, the pupil's identification, the running
+// "Au Sujet" when the program has an About box) and the pupil's name, the pupil's identification, the running
 // score and the count of answers, the success rule, the quit confirmation, the writing of
 // the result into the pupil's score file, the score message, the score browser, the help
 // file and the About box.
@@ -12,14 +12,25 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/host/host.h"
 #include "toolkit/shell/score_file.h"
 #include "toolkit/shell/shell_commands.h"
 #include "toolkit/system/text.h"
 #include "toolkit/views/application.h"
 
 namespace tk {
+
+// What a run adds to the pupil's journal (journal.h) besides what the shell knows. Texts
+// are UTF-8.
+struct RunJournal {
+  std::string exercise;             // the exercise file's name; empty: the record's exercise
+  std::vector<std::string> detail;  // one item a check or an exercise, in order
+  std::string_view end;             // an end of the program's own (journal_end), or empty
+};
 
 class ExerciseShell : public Application {
  public:
@@ -29,7 +40,9 @@ class ExerciseShell : public Application {
   // The screen from "/EGA" and "/VGA" (the last one wins), the pupil code from the
   // parameters (or the code dialog, posted), the random generator seeded once, the score
   // fields cleared and the menu buttons along the bottom bar.
+  // With the options in force (tests), or with the program's own put in force.
   ExerciseShell();
+  explicit ExerciseShell(const AppOptions& options);
 
   // Menu commands and keys (F1, Alt-F1, Alt-I), the pupil's identification, the counting
   // of answers. Commands other than the pupil's are left unconsumed, for the program.
@@ -53,12 +66,17 @@ class ExerciseShell : public Application {
 
   // Counts one settled answer worth `points` (signed) and answers how many answers are
   // still expected (questionCount - answered). The points reach the program's own OnEvent
-  // as RecordResultCommand with the number in `info`.
+  // as RecordResultCommand with the number in the command's `value`.
   int ReportPoints(int points);
 
   // Inside the application's drawing bracket: the light-grey bar along the bottom with
   // its edge, and the pupil's name once it is known.
   void PaintBottomBar();
+
+  // The message for a run that ended below kSuccessScore, `score` as shown ("75", " 5").
+  virtual Str FailureText(const Str& score) const;
+  // The running score kept once an answer's points are added to it.
+  virtual int KeptScore(int sum) const { return sum; }
 
   int Score() const { return current.best; }
   bool Succeeded() const { return Score() >= kSuccessScore; }
@@ -66,21 +84,28 @@ class ExerciseShell : public Application {
   const Str& shownName() const { return shownName_; }
 
   Text<8> pupilCode;        // empty until a pupil is known
-  Str version;              // trialien: shown in the About box
+  Str version;              // shown in the About box
   PupilHeader pupil;        // read from the score file
   ScoreRecord current;      // the exercise's key; `best` holds the running score
   int16_t answered = 0;     // answers reported with ReportPoints
   int16_t questionCount = 1;  // answers after which the exercise is finished
+  RunJournal journal;         // filled by the program as the exercise goes
 
  protected:
   void ShowAbout();
   void ShowHelpFile();
 
  private:
+  void Build();
   void OnRecordResult(Event& event);
   void DrawPupilName();
+  // One entry in the pupil's journal for this run's end; `saved`: "oui", "non" or "-".
+  void WriteJournal(std::string_view saved);
 
   Str shownName_;
+  bool started_ = false;    // the exercise was shown (NextExerciseCommand seen)
+  bool journaled_ = false;  // this run's end is in the journal
+  host::WallTime startedAt_;
 };
 
 // "/EGA" or "/VGA", the parameters that choose the screen (exact comparison).

@@ -41,7 +41,7 @@ void CodeDialog::PaintFace() {
 
 void CodeDialog::OnEvent(Event& event) {
   if (event.kind == KeyPress) {
-    uint16_t& code = event.key.code;
+    uint16_t& code = event.key().code;
     if (code >= 'a' && code <= 'z') code = uint16_t(code - 'a' + 'A');
     if (!AllowedInCode(code)) {
       event.Consume();

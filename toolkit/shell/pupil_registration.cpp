@@ -39,11 +39,11 @@ PupilHeader RegistrationDialog::Typed() {
 
 void RegistrationDialog::OnEvent(Event& event) {
   Window::OnEvent(event);
-  if (endState != 1) return;
+  if (endState != kAccepted) return;
   PupilHeader typed = Typed();
   if (typed.surname.empty() || typed.firstName.empty() || typed.className.empty()) {
     MessageBox("Il faut remplir les 3 rubriques !");
-    endState = 0;
+    endState = kRunning;
   }
 }
 

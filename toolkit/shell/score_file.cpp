@@ -1,9 +1,7 @@
 #include "toolkit/shell/score_file.h"
 
-#include <chrono>
 #include <cstring>
 #include <limits>
-#include <thread>
 
 #include "platform/dos/dos.h"
 #include "platform/dos/update_file.h"
@@ -201,17 +199,11 @@ ScoreRecord ScoreRecord::FromBytes(const uint8_t* bytes) {
 std::string ScoreFileName(std::string_view code) { return std::string(code) + ".sco"; }
 
 bool ScoreFileExists(std::string_view code) {
-  std::string name = ScoreFileName(code);
-  for (int tries = 0;; ++tries) {
-    dos::Handle handle;
-    int got = dos::Open(name, dos::Access::ReadWrite, handle);
-    if (got == dos::kOk) {
-      dos::Close(handle);
-      return true;
-    }
-    if (got != dos::kFileNotFound || tries == 3) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-  }
+  dos::Handle handle;
+  if (dos::OpenShared(ScoreFileName(code), dos::Access::ReadWrite, handle) != dos::kOk)
+    return false;
+  dos::Close(handle);
+  return true;
 }
 
 bool CreateScoreFile(std::string_view code, const PupilHeader& header, bool replace) {
@@ -325,6 +317,6 @@ ScoreCodeList::ScoreCodeList(std::string_view dir) : StringList(10, 10) {
     if (GetText(i) == GetText(i - 1)) AtDelete(i);
 }
 
-ScoreCodeList* ScoreCodes() { return new ScoreCodeList(); }
+Owned<ScoreCodeList> ScoreCodes() { return MakeOwned<ScoreCodeList>(); }
 
 }  // namespace tk

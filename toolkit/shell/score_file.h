@@ -41,7 +41,7 @@ struct PupilHeader {
 
 // One exercise's result: exercise 9 bytes, program 9, attempts 2, best 2.
 struct ScoreRecord {
-  Text<8> exercise;  // base name of the exercise file; empty for the fractions program
+  Text<8> exercise;  // base name of the exercise file; empty when the program keys its records by itself only
   Text<8> program;   // ProgramName of the program that wrote the record
   int16_t attempts = 0;
   int16_t best = 0;  // 0..100; in the shell's memory, the running score of the run
@@ -132,8 +132,8 @@ class ScoreCodeList : public StringList {
   explicit ScoreCodeList(std::string_view dir = "");
 };
 
-// A new list made with `new` (nullptr when memory ran out); the caller destroys it.
-ScoreCodeList* ScoreCodes();
+// The list of the current directory; none when memory ran out.
+Owned<ScoreCodeList> ScoreCodes();
 
 // A pupil code as the code dialog makes them: 1 to 8 of A-Z, 0-9 and "_".
 bool IsPupilCode(std::string_view code);

@@ -8,7 +8,7 @@ namespace tk {
 
 enum ShellCommand : uint16_t {
   HelpCommand = 3,           // "  Aide  ", F1: the program's help file
-  AboutCommand = 4,          // "Au Sujet", F9, Alt-F1: the About box (trialien only)
+  AboutCommand = 4,          // "Au Sujet", F9, Alt-F1: the About box, when the program has one
   ScoreListCommand = 60,     // Alt-I: the score browser over all the pupil's records
   IdentifyCommand = 61,      // identify the pupil whose code is known
   AskCodeCommand = 62,       // ask for the pupil code

@@ -6,16 +6,10 @@
 #include "platform/host/host.h"
 #include "platform/input/keyboard.h"
 #include "platform/input/printer.h"
+#include "toolkit/system/app_options.h"
 #include "toolkit/system/files.h"
-#include "toolkit/system/flavour.h"
 
 namespace tk {
-
-namespace {
-Flavour currentFlavour = Flavour::Trialien;
-}
-void SetFlavour(Flavour f) { currentFlavour = f; }
-Flavour flavour() { return currentFlavour; }
 
 const CursorShape ArrowCursor = {
     0, 0,
@@ -64,12 +58,12 @@ void PollMouse(Event& event) {
   if (!s.mousePresent) return;
   input::MouseStatus st = input::mouse().Query();
   uint8_t left = st.buttons & 1, right = (st.buttons >> 1) & 1;
-  event.mouse = {left, right, int16_t(st.x), int16_t(st.y)};
+  event.mouse_ = {left, right, int16_t(st.x), int16_t(st.y)};
   if (st.x != s.lastX || st.y != s.lastY) {
     s.lastX = st.x, s.lastY = st.y;
     if (s.buttons == 1)
       event.kind = LeftDrag;
-    else if (s.buttons == 2 && !IsFraction())
+    else if (s.buttons == 2 && appOptions().rightDrag)
       event.kind = RightDrag;
     else
       event.kind = MouseMove;
@@ -97,7 +91,7 @@ void PollKeyboard(Event& event) {
   event.kind = Nothing;
   if (KeyWaiting()) {
     event.kind = KeyPress;
-    event.key.code = NextKey();
+    event.key_.code = NextKey();
   }
 }
 

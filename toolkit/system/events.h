@@ -2,8 +2,10 @@
 // at a time, through a single pending-event slot. Nothing is queued.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 
+#include "platform/host/host.h"
 #include "platform/input/mouse.h"
 
 namespace tk {
@@ -25,8 +27,13 @@ enum EventKind : uint16_t {
 inline constexpr uint16_t MouseKinds = LeftDown | LeftUp | RightDown | RightUp | DoubleClick |
                                        MouseMove | ButtonHeld | LeftDrag | RightDrag;
 
-// An event: its kind tells which of the parts below it carries.
-struct Event {
+class View;
+
+// An event: its kind tells which one payload it carries, and each payload is read through
+// the accessor of its kinds, which checks them (in builds with assertions), so that a
+// handler reading a field its event does not carry stands out.
+class Event {
+ public:
   struct MouseData {
     uint8_t leftButton = 0, rightButton = 0;  // 1 while down
     int16_t x = 0, y = 0;                     // screen pixels
@@ -35,33 +42,68 @@ struct Event {
     uint16_t code = 0;  // character, or 256 + scan code
   };
   struct CommandData {
-    uint16_t command = 0;
-    intptr_t info = 0;  // the posting view, or a number exchanged between handlers
+    uint16_t number = 0;
+    const View* sender = nullptr;  // the posting view; none for a command made directly
+    int value = 0;                 // a number exchanged between handlers
   };
 
   uint16_t kind = Nothing;
-  MouseData mouse;
-  KeyData key;
-  CommandData cmd;
 
   bool IsMouse() const { return (kind & MouseKinds) != 0; }
-  bool IsCommand(uint16_t number) const { return kind == Command && cmd.command == number; }
-  bool IsKey(uint16_t code) const { return kind == KeyPress && key.code == code; }
+  bool IsCommand(uint16_t number) const { return kind == Command && cmd_.number == number; }
+  bool IsKey(uint16_t code) const { return kind == KeyPress && key_.code == code; }
   void Consume() { kind = Nothing; }
 
-  static Event MakeCommand(uint16_t number, intptr_t info = 0) {
+  // pre: IsMouse()
+  const MouseData& mouse() const { return Checked(IsMouse(), mouse_); }
+  MouseData& mouse() { return Checked(IsMouse(), mouse_); }
+  // pre: kind == KeyPress
+  const KeyData& key() const { return Checked(kind == KeyPress, key_); }
+  KeyData& key() { return Checked(kind == KeyPress, key_); }
+  // pre: kind == Command
+  const CommandData& command() const { return Checked(kind == Command, cmd_); }
+  CommandData& command() { return Checked(kind == Command, cmd_); }
+
+  static Event MakeCommand(uint16_t number, const View* sender = nullptr) {
     Event e;
     e.kind = Command;
-    e.cmd.command = number;
-    e.cmd.info = info;
+    e.cmd_.number = number;
+    e.cmd_.sender = sender;
     return e;
   }
   static Event MakeKey(uint16_t code) {
     Event e;
     e.kind = KeyPress;
-    e.key.code = code;
+    e.key_.code = code;
     return e;
   }
+  // pre: `mouseKind` is one of MouseKinds
+  static Event MakeMouse(uint16_t mouseKind, int x, int y, uint8_t left = 0, uint8_t right = 0) {
+    Event e;
+    e.kind = mouseKind;
+    e.mouse_ = {left, right, int16_t(x), int16_t(y)};
+    return e;
+  }
+
+ private:
+  // The pollers fill the payloads as the driver reports them, before the kind is known.
+  friend void PollMouse(Event& event);
+  friend void PollKeyboard(Event& event);
+
+  template <typename T>
+  static T& Checked([[maybe_unused]] bool carried, T& payload) {
+    assert(carried && "the event's kind does not carry this payload");
+    return payload;
+  }
+  template <typename T>
+  static const T& Checked([[maybe_unused]] bool carried, const T& payload) {
+    assert(carried && "the event's kind does not carry this payload");
+    return payload;
+  }
+
+  MouseData mouse_;
+  KeyData key_;
+  CommandData cmd_;
 };
 
 using CursorShape = input::CursorShape;
@@ -101,9 +143,9 @@ void MouseHideIn(int left, int top, int right, int bottom);
 void MouseEndHide();
 void MouseClose();
 
-// BIOS tick count: 18.2 a second since midnight.
+// BIOS tick count since midnight, at host::kTicksPerDay.
 uint32_t BiosTicks();
-inline constexpr uint32_t TicksPerDay = 1573040;
+inline constexpr uint32_t TicksPerDay = host::kTicksPerDay;
 // Waits n ticks; a count that goes back to 0 at midnight is taken as the next day.
 void WaitTicks(uint16_t n);
 

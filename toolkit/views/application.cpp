@@ -2,6 +2,7 @@
 
 #include "platform/graph/graph.h"
 #include "platform/host/host.h"
+#include "platform/input/keys.h"
 #include "platform/platform.h"
 #include "platform/text/cp437.h"
 #include "toolkit/system/files.h"
@@ -20,6 +21,17 @@ void CloseGraphicsAtExit() {
   }
 }
 }  // namespace
+
+namespace {
+// Lets the options be in force before the delegated constructor starts anything.
+int WithOptions(const AppOptions& options, int choice) {
+  SetAppOptions(options);
+  return choice;
+}
+}  // namespace
+
+Application::Application(int choice, const AppOptions& options)
+    : Application(WithOptions(options, choice)) {}
 
 Application::Application(int choice) : View(0, 0, 1, 1), driverChoice(choice) {
   flags = Selectable | Active;
@@ -50,7 +62,7 @@ void Application::StartVideo() {
   }
   int driver = driverChoice;
   if (graph::Init(driver, mode, path.view()) != graph::kOk) {
-    status = 10;
+    status = kStatusNoVideo;
     return;
   }
   driverChoice = driver;
@@ -67,18 +79,18 @@ void Application::StopVideo() {
   graphicsActive = false;
 }
 
-void Application::QuitRequested() { endState = 2; }
+void Application::QuitRequested() { endState = kCancelled; }
 
 void Application::Idle() { host::current().Wait(); }
 
 void Application::FetchEvent(Event& event) {
   // Without a screen nobody can answer: every loop ends, and the main routine says why.
-  if (status == 10) {
+  if (status == kStatusNoVideo) {
     event = Event::MakeCommand(QuitCommand);
     return;
   }
   ReadEvent(event);
-  if (event.IsKey(301)) event = Event::MakeCommand(QuitCommand);
+  if (event.IsKey(input::kAltX)) event = Event::MakeCommand(QuitCommand);
   if (event.kind == Nothing) Idle();
 }
 
@@ -87,11 +99,11 @@ void Application::OnEvent(Event& event) {
     QuitRequested();
     event.Consume();
   }
-  if (endState == 0) View::OnEvent(event);
+  if (endState == kRunning) View::OnEvent(event);
 }
 
 Str Application::ErrorText() {
-  if (status == 10) return Str("Erreur d'initialisation du système vidéo."_cp);
+  if (status == kStatusNoVideo) return Str("Erreur d'initialisation du système vidéo."_cp);
   return View::ErrorText();
 }
 
@@ -114,23 +126,23 @@ uint8_t RunModal(View* view) {
     Event e;
     view->FetchEvent(e);
     if (e.kind != Nothing) view->OnEvent(e);
-  } while (view->endState == 0);
+  } while (view->endState == kRunning);
   view->Deactivate();
   return view->endState;
 }
 
 uint8_t ExecView(View* view, void* data) {
-  if (!view) return 2;
+  if (!view) return kCancelled;
   if (!view->StatusOk()) {
     view->Destroy(true);
-    return 2;
+    return kCancelled;
   }
   View* previous = application->ActiveChild();
   application->AppendChildren(view);
   auto* record = static_cast<uint8_t*>(data);
   if (record) view->LoadData(record);
   uint8_t result = RunModal(view);
-  if (result == 1 && record) view->StoreData(record);
+  if (result == kAccepted && record) view->StoreData(record);
   view->Destroy(true);
   if (previous) previous->Activate();
   return result;
@@ -148,7 +160,7 @@ void InsertView(View* view) {
 }
 
 void PostCommand(uint16_t command, const View* sender) {
-  SetPendingEvent(Event::MakeCommand(command, reinterpret_cast<intptr_t>(sender)));
+  SetPendingEvent(Event::MakeCommand(command, sender));
 }
 
 }  // namespace tk

@@ -2,19 +2,17 @@
 // supplies every modal loop with its events.
 #pragma once
 
+#include "toolkit/system/app_options.h"
 #include "toolkit/views/view.h"
 
 namespace tk {
 
-enum : uint16_t {
-  QuitCommand = 1,
-  AcceptCommand = 10,
-  CancelCommand = 11,
-};
-
 class Application : public View {
  public:
+  // Keeps the options in force (see SetAppOptions).
   explicit Application(int driverChoice);
+  // Puts the program's options in force before anything starts.
+  Application(int driverChoice, const AppOptions& options);
 
   void Destroy(bool free) override;
   void OnEvent(Event& event) override;

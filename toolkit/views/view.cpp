@@ -37,13 +37,13 @@ void View::Destroy(bool free) {
 }
 
 void View::OnEvent(Event& event) {
-  if (event.IsCommand(1)) {
-    endState = 2;
+  if (event.IsCommand(QuitCommand)) {
+    endState = kCancelled;
     SetPendingEvent(event);
     return;
   }
   if (event.IsMouse() && Has(Drawn)) {
-    bool inside = Contains(event.mouse.x, event.mouse.y);
+    bool inside = ContainsMouse(event);
     if (inside && !mouseInside) {
       mouseInside = true;
       MouseSetShape(cursorShape);
@@ -57,7 +57,7 @@ void View::OnEvent(Event& event) {
     }
   }
   if (event.kind == LeftDown && !Has(Active) && Has(Selectable) && Has(ClickToActivate) &&
-      Contains(event.mouse.x, event.mouse.y) && owner && owner->IsActiveChain())
+      ContainsMouse(event) && owner && owner->IsActiveChain())
     Activate();
   View* active = ActiveChild();
   if (active) active->OnEvent(event);
@@ -142,7 +142,7 @@ void View::Activate() {
 void View::Deactivate() { flags &= uint16_t(~Active); }
 
 bool View::StatusOk() {
-  if (status != 0) return false;
+  if (status != kStatusOk) return false;
   for (View* child = firstChild; child; child = child->next)
     if (!child->StatusOk()) return false;
   return true;
@@ -150,12 +150,12 @@ bool View::StatusOk() {
 
 Str BaseErrorText(uint8_t status) {
   switch (status) {
-    case 1: return Str(" Mémoire insuffisante pour continuer. "_cp);
-    case 2: return Str(" Ouverture de fichier impossible. "_cp);
-    case 3: return Str(" Format du fichier incorrect. "_cp);
-    case 4: return Str(" Erreur en lecture du fichier. "_cp);
-    case 5: return Str(" Erreur en écriture du fichier. "_cp);
-    case 6: return Str(" Erreur à la fermeture du fichier. "_cp);
+    case kStatusNoMemory: return Str(" Mémoire insuffisante pour continuer. "_cp);
+    case kStatusNoFile: return Str(" Ouverture de fichier impossible. "_cp);
+    case kStatusBadFormat: return Str(" Format du fichier incorrect. "_cp);
+    case kStatusReadError: return Str(" Erreur en lecture du fichier. "_cp);
+    case kStatusWriteError: return Str(" Erreur en écriture du fichier. "_cp);
+    case kStatusCloseError: return Str(" Erreur à la fermeture du fichier. "_cp);
     default: return Str();
   }
 }

@@ -20,6 +20,29 @@ enum ViewFlags : uint16_t {
   ClickToActivate = 8,
 };
 
+// A view's status: kStatusOk while it is sound; else why it could not be made whole. The
+// base texts are those of 1 to 6 (BaseErrorText); a view's own codes stand beside it.
+enum ViewStatus : uint8_t {
+  kStatusOk = 0,
+  kStatusNoMemory = 1,
+  kStatusNoFile = 2,  // a file cannot be opened
+  kStatusBadFormat = 3,
+  kStatusReadError = 4,
+  kStatusWriteError = 5,
+  kStatusCloseError = 6,
+  kStatusNoVideo = 10,  // the application's screen did not start
+};
+
+// How a modal run ended, in endState.
+enum EndState : uint8_t { kRunning = 0, kAccepted = 1, kCancelled = 2 };
+
+// The commands every view knows: QuitCommand ends every modal run up to the application's.
+enum : uint16_t {
+  QuitCommand = 1,
+  AcceptCommand = 10,
+  CancelCommand = 11,
+};
+
 struct Point {
   int x = 0, y = 0;
 };
@@ -65,6 +88,10 @@ class View {
   Point ToScreen(Point p) const;
   Point Origin() const { return ToScreen({x, y}); }
   bool Contains(int screenX, int screenY) const;
+  // The pointer of a mouse event is over the view. pre: event.IsMouse()
+  bool ContainsMouse(const Event& event) const {
+    return Contains(event.mouse().x, event.mouse().y);
+  }
   void AppendChildren(View* chain);
   View* ActiveChild() const;
   bool IsActiveChain() const;
@@ -77,8 +104,8 @@ class View {
   View* firstChild = nullptr;
   int16_t x, y, width, height;
   uint16_t flags = Selectable;
-  uint8_t status = 0;
-  uint8_t endState = 0;  // 0 running, 1 accepted, 2 cancelled
+  uint8_t status = kStatusOk;     // a ViewStatus, or a view's own code
+  uint8_t endState = kRunning;    // an EndState
   bool mouseInside = false;
   const CursorShape* cursorShape = nullptr;
 };

@@ -6,15 +6,11 @@
 #include <span>
 #include <string_view>
 
+#include "tools/fraction_pictures/fraction_pictures.h"
+
 namespace make_pictures {
 
-enum class Shape : uint8_t {
-  kDisc,   // a disc cut into equal sectors, shaded clockwise from twelve o'clock
-  kBand,   // a horizontal band cut into equal parts, shaded from the left
-  kGrid,   // a rectangle of rows x columns equal squares, shaded in reading order
-  kBalls,  // a set of equal balls, shaded in reading order
-  kCubes,  // a set of equal cubes, shaded in reading order
-};
+using fraction_pictures::Shape;
 
 // One picture: `wholes` equal shapes, each cut into `parts` equal parts, of which the first
 // `shaded` (counted across the shapes, whole after whole) are coloured. The picture shows
@@ -27,17 +23,22 @@ struct FractionFigure {
   int shaded;
   int wholes = 1;
   int rows = 1;
+  uint8_t colour = fraction_pictures::kShapeColour;
+
+  fraction_pictures::Figure figure() const {
+    return {shape, parts, shaded, wholes, rows, colour};
+  }
 };
 
 // Every fraction picture is exactly the size of the exercise window's picture box.
-inline constexpr int kFigureWidth = 176;
-inline constexpr int kFigureHeight = 169;
+inline constexpr int kFigureWidth = fraction_pictures::kWidth;
+inline constexpr int kFigureHeight = fraction_pictures::kHeight;
 
 // Colours of a fraction picture (standard palette indices). Every other colour is a shade.
-inline constexpr uint8_t kOutline = 0;     // edges of the shapes and of their parts
-inline constexpr uint8_t kBackground = 7;  // the window's own light grey
-inline constexpr uint8_t kFrame = 8;       // the thin frame around the picture
-inline constexpr uint8_t kUnshaded = 15;   // parts left white
+using fraction_pictures::kBackground;
+using fraction_pictures::kFrame;
+using fraction_pictures::kOutline;
+using fraction_pictures::kUnshaded;
 
 std::span<const FractionFigure> FractionFigures();
 

@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "toolkit/controls/tests/controls_fixture.h"
 #include "toolkit/system/random.h"
+#include "trialien/app_options.h"
 #include "trialien/element_card.h"
 
 namespace trialien::testing {
@@ -36,7 +37,7 @@ class HostedTest : public ::testing::Test {
     input::keyboard().Clear();
     input::mouse().HostButtons(0);
     tk::inputState().pending = tk::Event{};
-    tk::SetFlavour(tk::Flavour::Trialien);
+    tk::SetAppOptions(trialien::kAppOptions);
     platform::SetParams({"trialien"});
     tk::SetRandomSeed(12345);
     toolMode = LinkTool;

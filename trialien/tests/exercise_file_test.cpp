@@ -49,18 +49,16 @@ TEST(ReadPoolTest, BlanksGoThenEmptyAndCommentLinesGo) {
             "{ #3\n"        // brace, blank, "#": a marker
             "1 / 2\n0,5\n"  // blanks around a slash are removed
             "{\n");         // a lone brace is a comment
-  tk::StringList* pool = ReadPool((dir / "t.fac").string());
+  fac::Pool pool = fac::ReadPool((dir / "t.fac").string());
   ASSERT_NE(pool, nullptr);
   EXPECT_EQ(Lines(*pool), (std::vector<std::string>{"{#1", "3x4", "12", "{#2", "5x5", "25",
                                                     "{#3", "1/2", "0,5"}));
-  delete pool;
 }
 
 TEST(ReadPoolTest, UnreadableFileGivesAnEmptyPool) {
-  tk::StringList* pool = ReadPool("/nonexistent/dir/none.fac");
+  fac::Pool pool = fac::ReadPool("/nonexistent/dir/none.fac");
   ASSERT_NE(pool, nullptr);
   EXPECT_EQ(pool->Count(), 0);
-  delete pool;
   PairTable pairs;
   pairs[0].left = "old";
   DrawPairsFromFile("/nonexistent/dir/none.fac", pairs);
@@ -70,10 +68,9 @@ TEST(ReadPoolTest, UnreadableFileGivesAnEmptyPool) {
 TEST(ReadPoolTest, Utf8FileComesInCodePage437) {
   e2e::TempDir dir;
   dir.Write("u.fac", "{#1\nété\nhiver\n");
-  tk::StringList* pool = ReadPool((dir / "u.fac").string());
+  fac::Pool pool = fac::ReadPool((dir / "u.fac").string());
   ASSERT_NE(pool, nullptr);
   EXPECT_EQ(pool->GetText(2).view(), "été"_cp);
-  delete pool;
 }
 
 TEST(DrawPairsTest, TenRecordsGiveEachRecordOnceInAnOrderOfTheGenerator) {

@@ -148,6 +148,25 @@ std::string LinkPairs(const Board& board, const std::map<std::string, std::strin
 
 const std::string kPaulHeader = shell_e2e::PupilFile("Martin", "Paul", "CE2");
 
+// Every line of the file selector's list in list order, paged through: the list shows 20
+// lines at a time and the box holds more exercises than that.
+std::vector<std::string> SelectorLines(Game& game) {
+  std::string script;
+  for (int page = 0; page < 4; ++page)
+    script += "dump page" + std::to_string(page) + ".json\nkey PgDn\nwait 1\n";
+  game.Play(script);
+  std::vector<std::string> lines;
+  for (int page = 0; page < 4; ++page) {
+    e2e::Dump d = game.DumpFile("page" + std::to_string(page) + ".json");
+    const e2e::DumpView* list = d.Find("FileList");
+    EXPECT_NE(list, nullptr);
+    if (!list) break;
+    for (const std::string& line : list->lines)
+      if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
+  }
+  return lines;
+}
+
 TEST(TrialienGame, RegisteredPupilLinksEveryPairAndScoresAHundred) {
   Game game({});
   // No exercise named: the file selector lists the bundled exercises.
@@ -155,12 +174,13 @@ TEST(TrialienGame, RegisteredPupilLinksEveryPairAndScoresAHundred) {
   const e2e::DumpView* list = selector.Find("FileList");
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(selector.Find("FileWindow")->title, "FICHIERS");
+  const std::vector<std::string> lines = SelectorLines(game);
   int index = -1;
   for (const char* name : {"addition.fac", "doubles.fac", "fracdec.fac", "heures.fac",
                            "lettres.fac", "tables.fac"}) {
     bool listed = false;
-    for (size_t i = 0; i < list->lines.size(); ++i)
-      if (list->lines[i].rfind(name, 0) == 0) {
+    for (size_t i = 0; i < lines.size(); ++i)
+      if (lines[i].rfind(name, 0) == 0) {
         listed = true;
         if (std::string(name) == "addition.fac") index = int(i);
       }
@@ -403,6 +423,73 @@ TEST(TrialienGame, NineteenFailedChecksEndWithFivePoints) {
   EXPECT_EQ(game.Read("PAUL.sco"), kPaulHeader + ScoreRecord("tables", 1, 5));
 }
 
+// Every way a run can end leaves one entry in the pupil's journal, with each check's
+// mistakes by kind and the pairs it found wrong; the score file stays as it always was.
+TEST(TrialienGame, EveryEndOfARunIsOneEntryOfTheJournal) {
+  Game game({"addition", "PAUL"});
+  game.Give("PAUL.sco", kPaulHeader);
+  e2e::Dump shown = game.ShownAfter("");
+  Board board = BoardOf(shown);
+  ASSERT_EQ(board.cards.size(), 20u);
+  auto sheet = AnswerSheet("addition");
+  const e2e::DumpView& first = *board.cards[0];
+  const e2e::DumpView& second = *board.cards[2];
+  const std::string crossedPairs = " | " + first.text + " = " + sheet.at(first.text) + " | " +
+                                   second.text + " = " + sheet.at(second.text);
+  std::string allPairs;
+  for (size_t i = 0; i < board.cards.size(); i += 2)
+    allPairs += " | " + board.cards[i]->text + " = " + board.cards[i + 1]->text;
+  const std::string check = ClickOn(shown, "ColourButton", "Vérifier");
+  std::string crossedThenRight = Tool(shown, "Lier") + LinkPairs(board, sheet, {first.text, second.text});
+  Crossed crossed = CrossLink(board, sheet, first, second);
+  crossedThenRight += crossed.script + check + "key Enter\nwait 5\n" + Tool(shown, "Supprimer");
+  for (Spot m : crossed.middles) crossedThenRight += Click(m);
+  crossedThenRight += Tool(shown, "Lier");
+  for (const auto* left : {&first, &second})
+    crossedThenRight += Drag(Centre(*left), Centre(*board.Card(sheet.at(left->text))));
+  crossedThenRight += check + "key Enter\nwait 5\nkey Enter\n";
+  std::string tooMany;
+  for (int i = 0; i < 19; ++i) tooMany += "key Enter\nwait 5\nkey Enter\nwait 5\n";
+  tooMany += "key Enter\nwait 5\nkey Enter\n";
+
+  const std::string emptyBoard = "isolés 20, oubliés 0, en trop 0" + allPairs;
+  struct Case {
+    const char* name;
+    std::string script;
+    std::string end, saved;
+    int score;
+    std::vector<std::string> detail;
+    std::string scoreFile;
+  } cases[] = {
+      {"left at once", "key Alt-X\n", "abandon", "-", 0, {}, kPaulHeader},
+      {"one check, then left", "key Enter\nwait 5\nkey Enter\nwait 5\nkey Alt-X\n", "abandon", "-", 0,
+       {emptyBoard}, kPaulHeader},
+      {"two pairs crossed, then put right", crossedThenRight, "réussi", "oui", 95,
+       {"isolés 0, oubliés 2, en trop 2" + crossedPairs, "juste"},
+       kPaulHeader + ScoreRecord("addition", 1, 95)},
+      {"nineteen checks", tooMany, "trop d'essais", "oui", 5, std::vector<std::string>(19, emptyBoard),
+       kPaulHeader + ScoreRecord("addition", 1, 5)},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    e2e::RunResult r = game.Play(k.script);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(game.Read("PAUL.sco"), k.scoreFile);
+    auto journal = shell_e2e::JournalEntries(game.Read("PAUL.jnl"));
+    ASSERT_EQ(journal.size(), 1u);
+    const tk::JournalEntry& e = journal[0];
+    EXPECT_EQ(e.When().substr(0, 14), "2027-01-04T09:");
+    EXPECT_EQ(e.When().substr(19), "+01:00");
+    EXPECT_EQ(e.machine, "POSTE-TEST");
+    EXPECT_EQ(e.program, "TRIALIEN");
+    EXPECT_EQ(e.exercise, "addition.fac");
+    EXPECT_EQ(e.end, k.end);
+    EXPECT_EQ(e.saved, k.saved);
+    EXPECT_EQ(e.score, k.score);
+    EXPECT_EQ(e.detail, k.detail);
+  }
+}
+
 TEST(TrialienGame, SeedMakesTheBoardRepeatable) {
   auto boardWith = [](int seed) {
     Game game({"tables", "PAUL"}, seed);
@@ -442,9 +529,10 @@ TEST(TrialienGame, KnownPupilAloneChoosesTheExerciseThenPlays) {
   e2e::Dump selector = game.ShownAfter("");
   const e2e::DumpView* list = selector.Find("FileList");
   ASSERT_NE(list, nullptr);
+  const std::vector<std::string> lines = SelectorLines(game);
   int index = -1;
-  for (size_t i = 0; i < list->lines.size(); ++i)
-    if (list->lines[i].rfind("tables.fac", 0) == 0) index = int(i);
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (lines[i].rfind("tables.fac", 0) == 0) index = int(i);
   ASSERT_GE(index, 0);
   std::string script;
   for (int i = 0; i < index; ++i) script += "key Down\n";

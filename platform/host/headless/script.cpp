@@ -26,6 +26,12 @@ bool Number(std::string_view w, int& out, int min = 0, int max = 100000) {
   return ec == std::errc() && end == w.data() + w.size() && out >= min && out <= max;
 }
 
+ScriptStep Step(ScriptStep::Kind kind) {
+  ScriptStep s{};
+  s.kind = kind;
+  return s;
+}
+
 // Builds steps while keeping track of the buttons, so that down/up change one button.
 struct Builder {
   std::vector<ScriptStep>& steps;
@@ -36,21 +42,26 @@ struct Builder {
     s.line = line;
     steps.push_back(std::move(s));
   }
-  void Move(int x, int y) { Add({ScriptStep::kMove, x, y}); }
+  void Move(int x, int y) {
+    ScriptStep s = Step(ScriptStep::kMove);
+    s.x = x;
+    s.y = y;
+    Add(s);
+  }
   void Press(uint8_t mask) {
     buttons |= mask;
-    ScriptStep s{ScriptStep::kButtons};
+    ScriptStep s = Step(ScriptStep::kButtons);
     s.buttons = buttons;
     Add(s);
   }
   void Release(uint8_t mask) {
     buttons &= uint8_t(~mask);
-    ScriptStep s{ScriptStep::kButtons};
+    ScriptStep s = Step(ScriptStep::kButtons);
     s.buttons = buttons;
     Add(s);
   }
   void Key(uint16_t code) {
-    ScriptStep s{ScriptStep::kKey};
+    ScriptStep s = Step(ScriptStep::kKey);
     s.key = code;
     Add(s);
   }
@@ -131,10 +142,14 @@ bool ParseScript(std::string_view text, std::vector<ScriptStep>& steps, std::str
       for (unsigned char c : cp) b.Key(c);
     } else if (cmd == "wait") {
       if (w.size() != 2 || !Number(w[1], n, 0, 100000000)) return bad("wait N");
-      if (n > 0) b.Add({ScriptStep::kTick, n});
+      if (n > 0) {
+        ScriptStep s = Step(ScriptStep::kTick);
+        s.x = n;
+        b.Add(s);
+      }
     } else if (cmd == "screenshot" || cmd == "dump") {
       if (w.size() != 2) return bad(std::string(cmd) + " FICHIER");
-      ScriptStep s{cmd == "dump" ? ScriptStep::kDump : ScriptStep::kScreenshot};
+      ScriptStep s = Step(cmd == "dump" ? ScriptStep::kDump : ScriptStep::kScreenshot);
       s.file = std::string(w[1]);
       b.Add(s);
     } else {

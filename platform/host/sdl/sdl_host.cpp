@@ -9,10 +9,12 @@
 #include <string>
 #include <thread>
 
+#include "platform/colours/colour_map.h"
 #include "platform/host/hosts.h"
 #include "platform/input/keyboard.h"
 #include "platform/input/keys.h"
 #include "platform/input/mouse.h"
+#include "platform/input/step.h"
 #include "platform/platform.h"
 #include "platform/text/cp437.h"
 #include "platform/video/adapter.h"
@@ -255,10 +257,7 @@ void SdlHost::WaitTick() {
 // everything, it gets the next one with the next input or the next tick.
 void SdlHost::AtInputPoint() {
   if (!window_) return;
-  auto& mouse = input::mouse();
-  if (mouse.status().buttons == 0 || !input::keyboard().empty() ||
-      mouse.queriesSinceChange() == 0)
-    return;
+  if (input::mouse().status().buttons == 0 || !input::AllTaken()) return;
   Drain();
   if (Feed()) return;
   PresentIfDue();
@@ -418,7 +417,7 @@ void SdlHost::FollowPointer() {
 bool SdlHost::Feed() {
   bool fed = false;
   auto& mouse = input::mouse();
-  if (mouse.queriesSinceChange() > 0 || !mouse.present()) unread_ = Unread::kNothing;
+  if (input::MouseTaken()) unread_ = Unread::kNothing;
   while (!mouseQueue_.empty()) {
     const MouseInput in = mouseQueue_.front();
     if (in.buttonsChange ? unread_ != Unread::kNothing : unread_ == Unread::kButtons) break;
@@ -605,7 +604,7 @@ void SdlHost::Compose(SDL_Surface* target, std::vector<SDL_Rect>& changed) {
     }
     uint32_t colour[256];
     for (int i = 0; i < 256; ++i) {
-      uint32_t rgb = a.ToRgb(uint8_t(i));
+      uint32_t rgb = colours::Presented(a.ToRgb(uint8_t(i)));
       colour[i] = SDL_MapRGB(fmt, uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb));
     }
     if (!scaler_.Matches(fw, fh, area.w, area.h)) {

@@ -15,8 +15,7 @@
 
 namespace host::sdl {
 
-// The BIOS counter: 1573040 ticks a day (18.2065 a second), back to 0 at midnight.
-constexpr uint32_t kTicksPerDay = 1573040;
+// The BIOS counter (host::kTicksPerDay) from the time of day.
 constexpr uint32_t kMsPerDay = 86400000;
 constexpr uint32_t TicksAt(uint32_t msSinceMidnight) {
   return uint32_t(uint64_t(msSinceMidnight % kMsPerDay) * kTicksPerDay / kMsPerDay);

@@ -44,7 +44,7 @@ Str ChooseFile(std::string_view mask) {
   }
   application->AppendChildren(window);
   Str path;
-  if (RunModal(window) == 1) path = window->list->SelectedPath();
+  if (RunModal(window) == kAccepted) path = window->list->SelectedPath();
   window->Destroy(true);
   if (previous) previous->Activate();
   return path;

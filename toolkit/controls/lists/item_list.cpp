@@ -77,8 +77,8 @@ void ItemList::OnEvent(Event& event) {
   bool ownerActive = owner && owner->IsActiveChain();
   switch (event.kind) {
     case DoubleClick: {
-      if (!ownerActive || !Contains(event.mouse.x, event.mouse.y)) return;
-      int i = top + ItemAt(event.mouse.x, event.mouse.y);
+      if (!ownerActive || !ContainsMouse(event)) return;
+      int i = top + ItemAt(event.mouse().x, event.mouse().y);
       if (i == current)
         PostCommand(AcceptCommand, this);
       else if (i <= ItemCount())
@@ -87,9 +87,9 @@ void ItemList::OnEvent(Event& event) {
       return;
     }
     case LeftDown: {
-      if (!ownerActive || !Contains(event.mouse.x, event.mouse.y)) return;
+      if (!ownerActive || !ContainsMouse(event)) return;
       if (!Has(Active)) Activate();
-      int i = top + ItemAt(event.mouse.x, event.mouse.y);
+      int i = top + ItemAt(event.mouse().x, event.mouse().y);
       if (i <= ItemCount()) SetCurrent(i);
       event.Consume();
       return;
@@ -97,7 +97,7 @@ void ItemList::OnEvent(Event& event) {
     case KeyPress: {
       if (!IsActiveChain()) return;
       int rows = RowsVisible(), page = PageSize();
-      switch (event.key.code) {
+      switch (event.key().code) {
         case input::kEnter: PostCommand(AcceptCommand, this); break;
         case input::kUp: if (current > 1) MoveBy(-1); break;
         case input::kDown: if (current < ItemCount()) MoveBy(1); break;
@@ -114,9 +114,9 @@ void ItemList::OnEvent(Event& event) {
     }
     case Command:
       if (!IsActiveChain()) return;
-      if (event.cmd.command == PreviousItemCommand) {
+      if (event.command().number == PreviousItemCommand) {
         if (current > 1) MoveBy(-1);
-      } else if (event.cmd.command == NextItemCommand) {
+      } else if (event.command().number == NextItemCommand) {
         if (current < ItemCount()) MoveBy(1);
       } else {
         return;

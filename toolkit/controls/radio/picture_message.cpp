@@ -12,21 +12,20 @@
 namespace tk {
 namespace {
 
-// A picture that cannot be had, as a view's status: out of memory (1), the file cannot be
-// opened (2), its format is wrong (3).
+// A picture that cannot be had, as a view's status.
 uint8_t ViewStatusOf(const Picture* picture) {
-  if (!picture) return 1;
+  if (!picture) return kStatusNoMemory;
   switch (picture->status) {
-    case 0: return 0;
-    case kPictureNoFile: return 2;
-    case kPictureNoBlock: return 3;
-    default: return 1;
+    case 0: return kStatusOk;
+    case kPictureNoFile: return kStatusNoFile;
+    case kPictureNoBlock: return kStatusBadFormat;
+    default: return kStatusNoMemory;
   }
 }
 
 // Every part ended by a carriage return, and the last part when it is not empty.
-StringList* SplitLines(std::string_view text) {
-  auto* lines = new StringList(10, 10);
+Owned<StringList> SplitLines(std::string_view text) {
+  Owned<StringList> lines = MakeOwned<StringList>(10, 10);
   if (!lines) return nullptr;
   size_t start = 0;
   for (size_t i = 0; i < text.size(); ++i) {
@@ -48,14 +47,14 @@ PictureMessage::PictureMessage(int x, int y, const StringList* given, std::strin
 PictureMessage::PictureMessage(int x, int y, std::string_view text, std::string_view file)
     : View(x, y, 0, 0), lines(nullptr), pictureFile(file) {
   ownLines = SplitLines(text);
-  if (!ownLines || !ownLines->Ok()) status = 1;
-  Build(ownLines);
+  if (!ownLines || !ownLines->Ok()) status = kStatusNoMemory;
+  Build(ownLines.get());
 }
 
 void PictureMessage::Build(const StringList* shown) {
   lines = shown;
   picture = Picture::InitFile(pictureFile.view(), 1);
-  if (uint8_t failed = ViewStatusOf(picture)) status = failed;
+  if (uint8_t failed = ViewStatusOf(picture.get())) status = failed;
   int pw = picture ? picture->width : 0;
   pictureHeight_ = picture ? picture->height : 0;
   bubble = new SpeechBubble(pw, 0, lines);
@@ -63,14 +62,14 @@ void PictureMessage::Build(const StringList* shown) {
   width = int16_t(pw + bw);
   height = int16_t(pictureHeight_ / 2 + bh);
   okButton = new ColourButton(pw + bw - 30, bh - 30, AcceptCommand, "OK", input::kEnter, White);
-  if (!bubble || !okButton) status = 1;
+  if (!bubble || !okButton) status = kStatusNoMemory;
   AppendChildren(bubble);
   AppendChildren(okButton);
   // Taken now, before anything of the message is painted; put back by Destroy. Made from
   // given lines too, so that every picture message leaves the screen as it found it.
   PaintScope paint(this);
   background = Picture::InitGrab(0, 0, width, height);
-  if (!background || !background->image) status = 1;
+  if (!background || !background->image) status = kStatusNoMemory;
 }
 
 void PictureMessage::PaintFace() {
@@ -79,14 +78,13 @@ void PictureMessage::PaintFace() {
     PaintScope paint(this);
     picture->Draw(0, height - pictureHeight_ - 1, kTransparentPut);
   }
-  delete picture;
-  picture = nullptr;
+  picture.reset();
 }
 
 void PictureMessage::OnEvent(Event& event) {
   View::OnEvent(event);
   if (event.IsCommand(AcceptCommand)) {
-    endState = 1;
+    endState = kAccepted;
     event.Consume();
   }
 }
@@ -96,13 +94,10 @@ void PictureMessage::Destroy(bool free) {
     PaintScope paint(this);
     background->Draw(0, 0, graph::kCopy);
   }
-  delete background;
-  background = nullptr;
-  delete picture;
-  picture = nullptr;
+  background.reset();
+  picture.reset();
   lines = nullptr;
-  delete ownLines;
-  ownLines = nullptr;
+  ownLines.reset();
   bubble = nullptr;
   okButton = nullptr;
   View::Destroy(free);

@@ -24,8 +24,8 @@ class Recorder : public Window {
   explicit Recorder(Log* log) : Window(100, 100, 300, 120, "TEST"), log_(log) {}
   void OnEvent(Event& e) override {
     Window::OnEvent(e);
-    if (e.kind == Command && e.cmd.command >= 100) {
-      log_->commands.push_back(e.cmd.command);
+    if (e.kind == Command && e.command().number >= 100) {
+      log_->commands.push_back(e.command().number);
       log_->pressedThen.push_back(watched && watched->pressed);
       log_->ticksThen.push_back(BiosTicks());
       e.Consume();
@@ -236,16 +236,16 @@ TEST_F(ButtonTest, RepeatingPostsOnEveryHeldPollInsideAndNotOnRelease) {
   }
 }
 
-TEST_F(ButtonTest, OwnCommandEmptiesTheKeyboardInFractionOnly) {
+TEST_F(ButtonTest, OwnCommandEmptiesTheKeyboardWhenTheOptionAsks) {
   struct Case {
-    Flavour flavour;
+    bool dropKeys;
     uint16_t command;
     bool emptied;
-  } cases[] = {{Flavour::Fraction, 100, true},
-               {Flavour::Fraction, 101, false},
-               {Flavour::Trialien, 100, false}};
+  } cases[] = {{true, 100, true},
+               {true, 101, false},
+               {false, 100, false}};
   for (const auto& c : cases) {
-    SetFlavour(c.flavour);
+    SetAppOptions({.dropKeysAfterCommand = c.dropKeys});
     auto* owner = new Window(10, 10, 200, 100, "A");
     auto* b = new Button(20, 40, 100, " Bouton ", 'B');
     owner->Attach(b);

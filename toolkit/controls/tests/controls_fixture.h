@@ -16,7 +16,7 @@
 #include "tests/support/step_host.h"
 #include "toolkit/controls/tests/backdrop.h"
 #include "toolkit/system/events.h"
-#include "toolkit/system/flavour.h"
+#include "toolkit/system/app_options.h"
 #include "toolkit/system/memory.h"
 #include "toolkit/views/application.h"
 
@@ -32,7 +32,7 @@ class ControlsTest : public ::testing::Test {
  protected:
   ~ControlsTest() override {
     app.Destroy(false);
-    SetFlavour(Flavour::Trialien);
+    SetAppOptions({});
     SetMemoryBudget(std::nullopt);
   }
 

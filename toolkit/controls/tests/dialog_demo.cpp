@@ -2,8 +2,8 @@
 // end-to-end tests. Results go to standard output, one `name=value` line each; after the
 // dialogs the program waits for Alt-X so that a script can look at the screen they left.
 //
-//   dialog_demo FLAVOUR KIND [ARGS...] [/EGA]
-//   FLAVOUR  trialien | fraction
+//   dialog_demo OPTIONS KIND [ARGS...] [/EGA]
+//   OPTIONS  trialien (the defaults) | fraction (every option turned)
 //   KIND     message TEXT                      (\r and \n in TEXT stand for 13 and 10)
 //            confirm QUESTION TITLE
 //            ask PROMPT TITLE START
@@ -24,7 +24,7 @@
 #include "toolkit/controls/message_box.h"
 #include "toolkit/controls/tests/backdrop.h"
 #include "toolkit/controls/window.h"
-#include "toolkit/system/flavour.h"
+#include "toolkit/system/tests/other_options.h"
 #include "toolkit/views/application.h"
 
 namespace {
@@ -86,9 +86,9 @@ class ButtonsWindow : public Window {
   }
   void OnEvent(Event& e) override {
     Window::OnEvent(e);
-    if (e.kind == Command && e.cmd.command >= PlainCommand && e.cmd.command <= RepeatCommand) {
-      Say("command", std::to_string(e.cmd.command));
-      if (e.cmd.command == ToggleCommand && toggle) Say("toggled", toggle->pressed ? "1" : "0");
+    if (e.kind == Command && e.command().number >= PlainCommand && e.command().number <= RepeatCommand) {
+      Say("command", std::to_string(e.command().number));
+      if (e.command().number == ToggleCommand && toggle) Say("toggled", toggle->pressed ? "1" : "0");
       e.Consume();
     }
   }
@@ -180,7 +180,7 @@ int DriverChoice() {
 int main(int argc, char** argv) {
   int rc = platform::Init(argc, argv, "dialog_demo");
   if (rc >= 0) return rc;
-  SetFlavour(Param(1) == "fraction" ? Flavour::Fraction : Flavour::Trialien);
+  SetAppOptions(testing::DemoOptions(Param(1)));
   static DemoApp app(DriverChoice());
   PostCommand(StartCommand, &app);
   RunModal(&app);

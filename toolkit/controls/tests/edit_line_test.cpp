@@ -25,7 +25,7 @@ std::vector<uint8_t> Record(std::string_view text, int capacity) {
 Event Mouse(uint16_t kind, int x, int y) {
   Event e;
   e.kind = kind;
-  e.mouse = {1, 0, int16_t(x), int16_t(y)};
+  e.mouse() = {1, 0, int16_t(x), int16_t(y)};
   return e;
 }
 
@@ -68,7 +68,7 @@ TEST_F(EditLineTest, InitialStateAndGeometry) {
   EXPECT_EQ(f.caretPos, 0);
   EXPECT_TRUE(f.insertMode);
   EXPECT_FALSE(f.caretShown);
-  EXPECT_EQ(f.status, 0);
+  EXPECT_EQ(f.status, kStatusOk);
   EXPECT_EQ(f.Value(), "");
   f.Destroy(false);
 }
@@ -78,7 +78,7 @@ TEST_F(EditLineTest, WithoutItsTextBlockTheFieldIsUnsound) {
   SetMemoryBudget(BytesInUse() + 5);
   EditLine f(0, 0, 20);
   SetMemoryBudget(std::nullopt);
-  EXPECT_EQ(f.status, 1);
+  EXPECT_EQ(f.status, kStatusNoMemory);
   EXPECT_FALSE(f.StatusOk());
   EXPECT_EQ(f.ErrorText().utf8(), " Mémoire insuffisante pour continuer. ");
   f.Destroy(false);
@@ -207,7 +207,7 @@ TEST_F(EditLineTest, EditedFieldLooksLikeAFreshOneWithTheSameText) {
     bool insert = f->insertMode;
     window->Destroy(true);
 
-    SetFlavour(Flavour::Trialien);  // LoadData keeps the caret at 0
+    SetAppOptions({.caretStaysOnLoad = true});  // LoadData keeps the caret at 0
     EditLine* fresh = OpenField(6);
     fresh->HideCaret();
     auto record = Record(text, 6);
@@ -305,20 +305,20 @@ TEST_F(EditLineTest, KeysAreLeftAloneOutsideTheActiveChain) {
   EXPECT_EQ(f->Value(), "");
 }
 
-TEST_F(EditLineTest, LoadDataPlacesTheCaretByFlavour) {
+TEST_F(EditLineTest, LoadDataPlacesTheCaretByTheOption) {
   struct Case {
-    Flavour flavour;
+    bool caretStays;
     int caretBefore;
     std::string text;
     int caretAfter;
   } cases[] = {
-      {Flavour::Fraction, 0, "12345", 5},
-      {Flavour::Trialien, 0, "12345", 0},
-      {Flavour::Trialien, 3, "12345", 3},
-      {Flavour::Trialien, 4, "12", 2},  // never beyond the new text
+      {false, 0, "12345", 5},
+      {true, 0, "12345", 0},
+      {true, 3, "12345", 3},
+      {true, 4, "12", 2},  // never beyond the new text
   };
   for (const auto& c : cases) {
-    SetFlavour(c.flavour);
+    SetAppOptions({.caretStaysOnLoad = c.caretStays});
     EditLine f(0, 0, 8);
     for (int i = 0; i < 8; ++i) f.text[1 + i] = 'x';
     f.text[0] = 8;
@@ -338,9 +338,9 @@ TEST_F(EditLineTest, LoadDataIntoAShownFieldLeavesNoCaretBehind) {
   // The caret was at the end of a longer text, in overwrite mode (whose box reaches above
   // the text's bar): after the load and a redraw of the text, the field looks like one
   // that shows the new text with the caret at its end.
-  for (Flavour flavour : {Flavour::Trialien, Flavour::Fraction}) {
-    SCOPED_TRACE(flavour == Flavour::Trialien ? "trialien" : "fraction");
-    SetFlavour(flavour);
+  for (bool caretStays : {true, false}) {
+    SCOPED_TRACE(caretStays ? "caret stays" : "caret to the end");
+    SetAppOptions({.caretStaysOnLoad = caretStays});
     EditLine* f = OpenField(8);
     for (char ch : std::string("abcd")) Press(f, uint16_t(ch));
     Press(f, input::kIns);

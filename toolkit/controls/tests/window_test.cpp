@@ -98,23 +98,23 @@ TEST_F(WindowTest, WithoutMemoryForTheBackgroundItShowsAndTheOwnerRepaints) {
 TEST_F(WindowTest, KeysAndClicksEndTheRun) {
   struct Case {
     const char* name;
-    Flavour flavour;
+    bool outsideCancels;  // the option
     std::function<void(fixture::StepHost&)> act;
     uint8_t end;
   } cases[] = {
-      {"Escape", Flavour::Trialien, [](auto& s) { s.Key(input::kEscape); }, 2},
-      {"Enter", Flavour::Trialien, [](auto& s) { s.Key(input::kEnter); }, 1},
-      {"right click inside", Flavour::Fraction, [](auto& s) { s.Click(200, 200, true); }, 2},
-      {"right click outside", Flavour::Trialien, [](auto& s) { s.Click(20, 20, true); }, 2},
-      {"click outside, trialien", Flavour::Trialien, [](auto& s) { s.Click(20, 20); }, 2},
-      {"click outside, fraction", Flavour::Fraction,
+      {"Escape", true, [](auto& s) { s.Key(input::kEscape); }, 2},
+      {"Enter", true, [](auto& s) { s.Key(input::kEnter); }, 1},
+      {"right click inside", false, [](auto& s) { s.Click(200, 200, true); }, 2},
+      {"right click outside", true, [](auto& s) { s.Click(20, 20, true); }, 2},
+      {"click outside", true, [](auto& s) { s.Click(20, 20); }, 2},
+      {"click outside, not cancelling", false,
        [](auto& s) { s.Click(20, 20).Key(input::kEnter); }, 1},
-      {"click inside", Flavour::Trialien, [](auto& s) { s.Click(200, 200).Key(input::kEnter); }, 1},
-      {"OK button", Flavour::Trialien, [](auto& s) { s.Click(130, 145); }, 1},
+      {"click inside", true, [](auto& s) { s.Click(200, 200).Key(input::kEnter); }, 1},
+      {"OK button", true, [](auto& s) { s.Click(130, 145); }, 1},
   };
   for (const auto& c : cases) {
     steps.NextCase();
-    SetFlavour(c.flavour);
+    SetAppOptions({.clickOutsideCancels = c.outsideCancels});
     auto* w = new Window(100, 100, 300, 200, "UN");
     w->Attach(new Button(20, 40, AcceptCommand, " OK ", 0));
     c.act(steps);

@@ -1,4 +1,4 @@
-#include "toolkit/help/help_pages.h"
+#include "formats/help/help_pages.h"
 
 #include <gtest/gtest.h>
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/graph/tests/screen.h"
+#include "tests/support/temp_dir.h"
 #include "tools/pictures/indexed_image.h"
 #include "tools/pictures/pcx_writer.h"
 #include "toolkit/system/memory.h"
@@ -23,16 +24,11 @@ class ImageTest : public graph::testing_support::GraphTest {
  protected:
   void SetUp() override {
     GraphTest::SetUp();
-    static int count = 0;
-    dir_ = std::filesystem::path(::testing::TempDir()) / ("img" + std::to_string(++count));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
     inUse_ = BytesInUse();
   }
   void TearDown() override {
     SetMemoryBudget(std::nullopt);
     EXPECT_EQ(BytesInUse(), inUse_) << "blocks left behind";
-    std::filesystem::remove_all(dir_);
     GraphTest::TearDown();
   }
 
@@ -44,7 +40,9 @@ class ImageTest : public graph::testing_support::GraphTest {
   }
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
-  std::filesystem::path dir_;
+  // Of its own: other runs of these tests may go on beside.
+  test_support::TempDir scratch_;
+  std::filesystem::path dir_ = scratch_.path();
   std::size_t inUse_ = 0;
 };
 

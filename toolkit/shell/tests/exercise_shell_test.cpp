@@ -38,19 +38,19 @@ class ExerciseShellTest : public testing::ShellTest {
     ASSERT_TRUE(CreateScoreFile(code, pupil));
   }
   // The shell with ANNE known, without its first command.
-  void StartWithAnne(Flavour f = Flavour::Trialien) {
+  void StartWithAnne(const AppOptions& options = {}) {
     MakePupil("ANNE");
-    Start({"ANNE"}, f);
+    Start({"ANNE"}, options);
     inputState().pending = Event{};
   }
   void Quit() {
     Event e = Event::MakeCommand(QuitCommand);
     app->OnEvent(e);
   }
-  void Restart(Flavour f = Flavour::Trialien) {
+  void Restart(const AppOptions& options = {}) {
     app->Destroy(false);
     app.reset();
-    Start({"ANNE"}, f);
+    Start({"ANNE"}, options);
     inputState().pending = Event{};
   }
   // The file's record of this program for `exercise`.
@@ -72,16 +72,16 @@ class ExerciseShellTest : public testing::ShellTest {
 
 TEST_F(ExerciseShellTest, ScreenFromTheLastOptionAndTheMenuOfEachProgram) {
   struct Case {
-    Flavour flavour;
+    AppOptions options;
     std::vector<std::string> params;
     int height;
     std::vector<std::string> captions;
   } cases[] = {
-      {Flavour::Trialien, {}, 480, {" Quitte ", "  Aide  ", "  Score ", "Au Sujet"}},
-      {Flavour::Trialien, {"/VGA", "/EGA"}, 350, {" Quitte ", "  Aide  ", "  Score ", "Au Sujet"}},
-      {Flavour::Trialien, {"/EGA", "/VGA"}, 480, {" Quitte ", "  Aide  ", "  Score ", "Au Sujet"}},
-      {Flavour::Trialien, {"/ega"}, 480, {" Quitte ", "  Aide  ", "  Score ", "Au Sujet"}},
-      {Flavour::Fraction, {"/EGA"}, 350, {" Quitte ", "  Aide  ", "  Score "}},
+      {{}, {}, 480, {" Quitte ", "  Aide  ", "  Score ", "Au Sujet"}},
+      {{}, {"/VGA", "/EGA"}, 350, {" Quitte ", "  Aide  ", "  Score ", "Au Sujet"}},
+      {{}, {"/EGA", "/VGA"}, 480, {" Quitte ", "  Aide  ", "  Score ", "Au Sujet"}},
+      {{}, {"/ega"}, 480, {" Quitte ", "  Aide  ", "  Score ", "Au Sujet"}},
+      {{.aboutBox = false}, {"/EGA"}, 350, {" Quitte ", "  Aide  ", "  Score "}},
   };
   const struct {
     int x;
@@ -92,7 +92,7 @@ TEST_F(ExerciseShellTest, ScreenFromTheLastOptionAndTheMenuOfEachProgram) {
                   {239, AboutCommand, input::kF9}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.params));
-    Start(c.params, c.flavour);
+    Start(c.params, c.options);
     EXPECT_EQ(app->width, 640);
     EXPECT_EQ(app->height, c.height);
     auto buttons = ViewsOf("Button");
@@ -202,13 +202,14 @@ TEST_F(ExerciseShellTest, ReportedPointsAddUpAndAnswersCountDown) {
   EXPECT_EQ(Pending(), 0);  // handed over directly, never posted
 }
 
-TEST_F(ExerciseShellTest, OnlyTheFractionsProgramStopsAtAHundred) {
+TEST_F(ExerciseShellTest, TheProgramsHookKeepsTheScore) {
   struct Case {
-    Flavour flavour;
+    bool ownHooks;
     int score;
-  } cases[] = {{Flavour::Trialien, 130}, {Flavour::Fraction, 100}};
+  } cases[] = {{false, 130}, {true, 100}};
   for (const Case& c : cases) {
-    StartWithAnne(c.flavour);
+    StartWithAnne();
+    app->ownHooks = c.ownHooks;
     app->questionCount = 3;
     app->ReportPoints(60);
     app->ReportPoints(70);
@@ -261,22 +262,23 @@ TEST_F(ExerciseShellTest, UnfinishedExerciseAsksBeforeLeaving) {
   EXPECT_EQ(Stored().best, 40);
 }
 
-TEST_F(ExerciseShellTest, FinishedRunTellsTheResultOfEachProgram) {
+TEST_F(ExerciseShellTest, FinishedRunTellsTheResultWithTheProgramsFailureText) {
   struct Case {
-    Flavour flavour;
+    bool ownHooks;
     int score;
     std::string message;
   } cases[] = {
-      {Flavour::Trialien, 75, Failure("75")},
-      {Flavour::Trialien, 76, Success("76")},
-      {Flavour::Trialien, 5, Failure(" 5")},
-      {Flavour::Fraction, 75, "ECHEC tu n'as que 75 %"},
-      {Flavour::Fraction, 76, Success("76")},
-      {Flavour::Fraction, 100, Success("100")},
+      {false, 75, Failure("75")},
+      {false, 76, Success("76")},
+      {false, 5, Failure(" 5")},
+      {true, 75, "Pas encore : 75"},
+      {true, 76, Success("76")},
+      {true, 100, Success("100")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
-    StartWithAnne(c.flavour);
+    StartWithAnne();
+    app->ownHooks = c.ownHooks;
     app->ReportPoints(c.score);
     EXPECT_EQ(app->Succeeded(), c.score >= 76);
     ExpectMessage(c.message);
@@ -407,23 +409,23 @@ TEST_F(ExerciseShellTest, ScoreCountsTheRunInProgress) {
 
 TEST_F(ExerciseShellTest, KeysPostTheirCommands) {
   struct Case {
-    Flavour flavour;
+    AppOptions options;
     uint16_t key, command;
     bool keyStays;  // false when a menu button takes it as its hot key
   } cases[] = {
-      {Flavour::Trialien, input::kF1, HelpCommand, false},
-      {Flavour::Trialien, input::kAltF1, AboutCommand, true},
-      {Flavour::Trialien, input::kAltI, ScoreListCommand, true},
-      {Flavour::Trialien, input::kAltR, ShowScoreCommand, false},
-      {Flavour::Trialien, input::kAltQ, QuitCommand, false},
-      {Flavour::Trialien, input::kF9, AboutCommand, false},
-      {Flavour::Fraction, input::kF9, 0, true},
-      {Flavour::Fraction, input::kAltF1, AboutCommand, true},
-      {Flavour::Fraction, input::kF1, HelpCommand, false},
+      {{}, input::kF1, HelpCommand, false},
+      {{}, input::kAltF1, AboutCommand, true},
+      {{}, input::kAltI, ScoreListCommand, true},
+      {{}, input::kAltR, ShowScoreCommand, false},
+      {{}, input::kAltQ, QuitCommand, false},
+      {{}, input::kF9, AboutCommand, false},
+      {{.aboutBox = false}, input::kF9, 0, true},
+      {{.aboutBox = false}, input::kAltF1, AboutCommand, true},
+      {{.aboutBox = false}, input::kF1, HelpCommand, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
-    StartWithAnne(c.flavour);
+    StartWithAnne(c.options);
     Event e = Event::MakeKey(c.key);
     app->OnEvent(e);
     EXPECT_EQ(Pending(), c.command);
@@ -435,8 +437,8 @@ TEST_F(ExerciseShellTest, KeysPostTheirCommands) {
   }
 }
 
-TEST_F(ExerciseShellTest, AboutBoxInTrialienOnly) {
-  StartWithAnne(Flavour::Trialien);
+TEST_F(ExerciseShellTest, AboutBoxOnlyWhenTheProgramHasOne) {
+  StartWithAnne();
   // Without its picture in the current directory, the text alone.
   ExpectMessage("  Pour Tavelune\r  " + ProgramName.str() + " 1.0\r" +
                 std::string("  Exercices de mathématiques\r  pour l'école primaire\r  "_cp) +
@@ -444,7 +446,7 @@ TEST_F(ExerciseShellTest, AboutBoxInTrialienOnly) {
   Event e = Event::MakeCommand(AboutCommand);
   app->OnEvent(e);
   EXPECT_TRUE(e.IsCommand(AboutCommand));
-  Restart(Flavour::Fraction);
+  Restart({.aboutBox = false});
   Event f = Event::MakeCommand(AboutCommand);
   app->OnEvent(f);  // nothing: a box would wait for steps this test has not given
   EXPECT_TRUE(ViewsOf("InfoBox").empty());

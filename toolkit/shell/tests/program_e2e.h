@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/support/e2e.h"
+#include "toolkit/shell/journal.h"
 
 namespace shell_e2e {
 
@@ -116,6 +117,25 @@ inline std::string PupilFile(const std::string& surname, const std::string& firs
   put(21, firstName);
   put(42, className);
   return bytes;
+}
+
+// The entries of a journal's bytes, which must be its names of fields and then whole,
+// readable lines only.
+inline std::vector<tk::JournalEntry> JournalEntries(const std::string& bytes) {
+  std::vector<tk::JournalEntry> entries;
+  EXPECT_EQ(bytes.substr(0, tk::kJournalHeader.size()), tk::kJournalHeader);
+  size_t at = bytes.find('\n');
+  while (at != std::string::npos && at + 1 < bytes.size()) {
+    size_t end = bytes.find('\n', at + 1);
+    EXPECT_NE(end, std::string::npos) << "a line without its end";
+    if (end == std::string::npos) break;
+    tk::JournalEntry e;
+    std::string why;
+    EXPECT_TRUE(tk::ParseJournalLine(bytes.substr(at + 1, end - at - 1), e, why)) << why;
+    entries.push_back(e);
+    at = end;
+  }
+  return entries;
 }
 
 // The program started for a known pupil, ANNE (Jean Dupont, CE1).

@@ -24,8 +24,8 @@ using testing::ViewsOf;
 class PupilDialogsTest : public testing::ShellTest {
  protected:
   // The shell without its first command: the tests open the dialogs themselves.
-  void Open(Flavour f = Flavour::Trialien, std::vector<std::string> params = {}) {
-    Start(params, f);
+  void Open(const AppOptions& options = {}, std::vector<std::string> params = {}) {
+    Start(params, options);
     inputState().pending = Event{};
   }
   void MakeCodes(const std::vector<std::string>& codes) {
@@ -63,7 +63,7 @@ TEST_F(PupilDialogsTest, CodeDialogSitsAboveTheCentre) {
   } cases[] = {{{}, 199, 151}, {{"/EGA"}, 199, 86}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.params.empty() ? "VGA" : "EGA");
-    Open(Flavour::Trialien, c.params);
+    Open({}, c.params);
     script.Then([&c] {
       auto dialogs = ViewsOf("CodeDialog");
       ASSERT_EQ(dialogs.size(), 1u);
@@ -277,8 +277,8 @@ TEST_F(PupilDialogsTest, HeldArrowScrollsOnceATick) {
 }
 
 TEST_F(PupilDialogsTest, ClickOutsideTheListClosesItInBothPrograms) {
-  for (Flavour f : {Flavour::Trialien, Flavour::Fraction}) {
-    SCOPED_TRACE(f == Flavour::Trialien ? "trialien" : "fraction");
+  for (const AppOptions& f : {AppOptions{}, testing::kOtherOptions}) {
+    SCOPED_TRACE(f.clickOutsideCancels ? "default options" : "every option turned");
     MakeCodes({"ANNE"});
     Open(f);
     script.Key(input::kAltL);

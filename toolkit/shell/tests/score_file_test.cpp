@@ -300,21 +300,20 @@ TEST_F(ScoreFileTest, CodesAreTheScoreFilesInCapitalsSorted) {
                            "x-y.sco", "scores"})
     WriteBytes(name, HeaderBytes("N", "P", "C"));
   fs::create_directory("DIR.sco");
-  ScoreCodeList* codes = ScoreCodes();
+  Owned<ScoreCodeList> codes = ScoreCodes();
   ASSERT_NE(codes, nullptr);
   EXPECT_TRUE(codes->Ok());
   std::vector<std::string> got;
   for (int i = 1; i <= codes->Count(); ++i) got.push_back(codes->GetText(i).str());
   EXPECT_EQ(got, (std::vector<std::string>{"A1", "ANNE", "BOB"}));
-  delete codes;
 }
 
 TEST_F(ScoreFileTest, NoScoreFileGivesAnEmptyList) {
   size_t before = BytesInUse();
-  ScoreCodeList* codes = ScoreCodes();
+  Owned<ScoreCodeList> codes = ScoreCodes();
   ASSERT_NE(codes, nullptr);
   EXPECT_EQ(codes->Count(), 0);
-  delete codes;
+  codes.reset();
   EXPECT_EQ(BytesInUse(), before);
 }
 

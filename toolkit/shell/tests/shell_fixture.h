@@ -12,7 +12,7 @@
 #include "platform/platform.h"
 #include "toolkit/help/tests/scripted_test.h"
 #include "toolkit/shell/exercise_shell.h"
-#include "toolkit/system/flavour.h"
+#include "toolkit/system/tests/other_options.h"
 
 namespace tk::testing {
 
@@ -20,16 +20,27 @@ namespace tk::testing {
 // NextExerciseCommand and paints only the bottom bar.
 class TestShell : public ExerciseShell {
  public:
+  using ExerciseShell::ExerciseShell;
   void OnEvent(Event& event) override {
-    if (event.kind == Command) commands.push_back(event.cmd.command);
+    if (event.kind == Command) commands.push_back(event.command().number);
     ExerciseShell::OnEvent(event);
-    if (event.IsCommand(RecordResultCommand)) stillExpected.push_back(int(event.cmd.info));
+    if (event.IsCommand(RecordResultCommand)) stillExpected.push_back(event.command().value);
     if (event.IsCommand(NextExerciseCommand)) {
       ++exercisesStarted;
       event.Consume();
     }
   }
   void PaintFace() override { PaintBottomBar(); }
+  // The hooks as a program gives them, once `ownHooks` is set.
+  Str FailureText(const Str& score) const override {
+    if (!ownHooks) return ExerciseShell::FailureText(score);
+    Str text("Pas encore : ");
+    text.Append(score.view());
+    return text;
+  }
+  int KeptScore(int sum) const override { return ownHooks && sum > 100 ? 100 : sum; }
+
+  bool ownHooks = false;
 
   std::vector<uint16_t> commands;   // every command that reached the program
   std::vector<int> stillExpected;   // the number each RecordResultCommand carried back
@@ -40,16 +51,15 @@ class ShellTest : public OnScriptHost<TestShell> {
  protected:
   void TearDown() override {
     OnScriptHost::TearDown();
-    SetFlavour(Flavour::Trialien);
+    SetAppOptions({});
     platform::SetParams({"shell_tests"});
   }
 
-  // The shell of that flavour, with those parameters after the program's path.
-  void Start(std::vector<std::string> params = {}, Flavour f = Flavour::Trialien) {
-    SetFlavour(f);
+  // The shell given those options, with those parameters after the program's path.
+  void Start(std::vector<std::string> params = {}, const AppOptions& options = {}) {
     params.insert(params.begin(), "shell_tests");
     platform::SetParams(params);
-    app.emplace();
+    app.emplace(options);
     ASSERT_TRUE(app->StatusOk());
   }
   // The application's whole run.
@@ -58,7 +68,7 @@ class ShellTest : public OnScriptHost<TestShell> {
   // The number of the command waiting in the pending slot; 0 when none.
   static uint16_t Pending() {
     const Event& e = inputState().pending;
-    return e.kind == Command ? e.cmd.command : 0;
+    return e.kind == Command ? e.command().number : 0;
   }
 
   // A step that checks that a message box shows `message` (code page 437), then Enter.

@@ -5,7 +5,7 @@
 #include "platform/host/virtual_host.h"
 #include "platform/input/keyboard.h"
 #include "platform/input/mouse.h"
-#include "toolkit/system/flavour.h"
+#include "toolkit/system/app_options.h"
 
 namespace tk {
 namespace {
@@ -24,7 +24,7 @@ class EventsTest : public ::testing::Test {
   }
   void TearDown() override {
     host::Install(nullptr);
-    SetFlavour(Flavour::Trialien);
+    SetAppOptions({});
   }
   // Polls until nothing more comes, so the derivation starts from a known state.
   void Drain() {
@@ -60,21 +60,22 @@ TEST_F(EventsTest, LaterPendingEventReplacesEarlier) {
 struct DragCase {
   const char* name;
   uint8_t buttons;
-  Flavour flavour;
+  bool rightDrag;  // the option
   uint16_t expected;
 };
 
 TEST_F(EventsTest, MoveKindDependsOnButtonsHeld) {
   const DragCase cases[] = {
-      {"no button", 0, Flavour::Trialien, MouseMove},
-      {"left only", 1, Flavour::Trialien, LeftDrag},
-      {"right only", 2, Flavour::Trialien, RightDrag},
-      {"right only, fraction", 2, Flavour::Fraction, MouseMove},
-      {"both", 3, Flavour::Trialien, MouseMove},
+      {"no button", 0, true, MouseMove},
+      {"left only", 1, true, LeftDrag},
+      {"right only", 2, true, RightDrag},
+      {"right only, without right drags", 2, false, MouseMove},
+      {"left only, without right drags", 1, false, LeftDrag},
+      {"both", 3, true, MouseMove},
   };
   int x = 100;
   for (const auto& c : cases) {
-    SetFlavour(c.flavour);
+    SetAppOptions({.rightDrag = c.rightDrag});
     input::mouse().HostButtons(c.buttons);
     clock.Advance(10);
     Drain();
@@ -121,9 +122,9 @@ TEST_F(EventsTest, MoveAndPressInOnePollGivePressOnly) {
   input::mouse().HostButtons(1);
   Event e = Next();
   EXPECT_EQ(e.kind, LeftDown);
-  EXPECT_EQ(e.mouse.x, 200);
-  EXPECT_EQ(e.mouse.y, 150);
-  EXPECT_EQ(e.mouse.leftButton, 1);
+  EXPECT_EQ(e.mouse().x, 200);
+  EXPECT_EQ(e.mouse().y, 150);
+  EXPECT_EQ(e.mouse().leftButton, 1);
   // The move was absorbed: the next poll has nothing new, the button is still held.
   EXPECT_EQ(Next().kind, ButtonHeld);
 }
@@ -135,8 +136,8 @@ TEST_F(EventsTest, HeldButtonGivesButtonHeldOnEveryEmptyPoll) {
   for (int i = 0; i < 3; ++i) {
     Event e = Next();
     EXPECT_EQ(e.kind, ButtonHeld);
-    EXPECT_EQ(e.mouse.rightButton, 1);
-    EXPECT_EQ(e.mouse.x, 100);
+    EXPECT_EQ(e.mouse().rightButton, 1);
+    EXPECT_EQ(e.mouse().x, 100);
   }
   input::mouse().HostButtons(0);
   EXPECT_EQ(Next().kind, RightUp);

@@ -21,7 +21,7 @@ class TestApp : public Application {
     Application::QuitRequested();
   }
   void OnEvent(Event& e) override {
-    if (e.kind == Command && e.cmd.command >= 100) commands.push_back(e.cmd.command);
+    if (e.kind == Command && e.command().number >= 100) commands.push_back(e.command().number);
     if (e.IsCommand(100) && dialog) {
       e.Consume();
       execResult = ExecView(dialog, record);
@@ -46,7 +46,7 @@ class Dialog : public View {
     View::OnEvent(e);
     if (e.IsKey('1') || e.IsKey('2')) {
       value = 42;
-      endState = e.key.code == '1' ? 1 : 2;
+      endState = e.key().code == '1' ? 1 : 2;
       e.Consume();
     }
   }
@@ -87,7 +87,7 @@ TEST_F(ApplicationTest, ScreenSizeFollowsTheDriverChoice) {
 TEST_F(ApplicationTest, NoDisplayGivesStatus10AndItsText) {
   clock.displayAvailable = false;
   TestApp app(0);
-  EXPECT_EQ(app.status, 10);
+  EXPECT_EQ(app.status, kStatusNoVideo);
   EXPECT_EQ(app.ErrorText().utf8(), "Erreur d'initialisation du système vidéo.");
   app.Destroy(false);
 }
@@ -147,11 +147,11 @@ TEST_F(ApplicationTest, ExecViewRefusesNoneAndUnsoundViews) {
   TestApp app(9);
   EXPECT_EQ(ExecView(nullptr), 2);
   auto* broken = new Dialog;
-  broken->status = 1;
+  broken->status = kStatusNoMemory;
   EXPECT_EQ(ExecView(broken), 2);
   EXPECT_EQ(app.firstChild, nullptr);
   auto* alsoBroken = new Dialog;
-  alsoBroken->status = 1;
+  alsoBroken->status = kStatusNoMemory;
   InsertView(alsoBroken);
   EXPECT_EQ(app.firstChild, nullptr);
   app.Destroy(false);

@@ -8,7 +8,7 @@
 #include "platform/graph/graph.h"
 #include "platform/platform.h"
 #include "platform/text/cp437.h"
-#include "toolkit/system/flavour.h"
+#include "toolkit/system/tests/other_options.h"
 #include "toolkit/views/application.h"
 
 namespace {
@@ -67,11 +67,11 @@ class Demo : public Application {
     if (e.kind == Nothing) return;
     std::string line = KindName(e.kind);
     if (e.IsMouse())
-      line += " " + std::to_string(e.mouse.x) + " " + std::to_string(e.mouse.y);
+      line += " " + std::to_string(e.mouse().x) + " " + std::to_string(e.mouse().y);
     else if (e.kind == KeyPress)
-      line += " " + std::to_string(e.key.code);
+      line += " " + std::to_string(e.key().code);
     else if (e.kind == Command)
-      line += " " + std::to_string(e.cmd.command);
+      line += " " + std::to_string(e.command().number);
     line += " t=" + std::to_string(BiosTicks() - start_);
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
@@ -87,13 +87,13 @@ class Demo : public Application {
 int main(int argc, char** argv) {
   int rc = platform::Init(argc, argv, "event_demo");
   if (rc >= 0) return rc;
-  bool fraction = false;
+  AppOptions options;
   int driver = 9;
   for (int i = 1; i <= platform::ParamCount(); ++i) {
-    if (platform::ParamStr(i) == "fraction") fraction = true;
+    if (platform::ParamStr(i) == "fraction") options = testing::kOtherOptions;
     if (platform::ParamStr(i) == "/EGA") driver = 3;
   }
-  SetFlavour(fraction ? Flavour::Fraction : Flavour::Trialien);
+  SetAppOptions(options);
   static Demo app(driver);
   if (app.StatusOk()) {
     PostCommand(100, &app);

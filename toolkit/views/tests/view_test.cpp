@@ -52,7 +52,13 @@ TEST(ViewTest, ContainsIncludesLastColumnAndRow) {
     bool inside;
   } cases[] = {{110, 70, true},  {139, 109, true}, {140, 70, false},
                {110, 110, false}, {109, 70, false}, {110, 69, false}};
-  for (const auto& c : cases) EXPECT_EQ(child->Contains(c.x, c.y), c.inside) << c.x << "," << c.y;
+  for (const auto& c : cases) {
+    EXPECT_EQ(child->Contains(c.x, c.y), c.inside) << c.x << "," << c.y;
+    // The same hit test for the pointer of every mouse kind.
+    for (uint16_t kind : {LeftDown, RightUp, MouseMove, ButtonHeld, RightDrag})
+      EXPECT_EQ(child->ContainsMouse(Event::MakeMouse(kind, c.x, c.y)), c.inside)
+          << c.x << "," << c.y << " kind " << kind;
+  }
   EXPECT_EQ(child->Origin().x, 110);
   EXPECT_EQ(child->Origin().y, 70);
   owner.Destroy(false);
@@ -107,14 +113,14 @@ TEST(ViewTest, StatusAndErrorTextAggregateTheTree) {
   owner.AppendChildren(c);
   EXPECT_TRUE(owner.StatusOk());
   EXPECT_TRUE(owner.ErrorText().empty());
-  b->status = 4;
+  b->status = kStatusReadError;
   EXPECT_FALSE(owner.StatusOk());
   EXPECT_EQ(owner.ErrorText().view(), " Erreur en lecture du fichier. ");
-  c->status = 1;
+  c->status = kStatusNoMemory;
   EXPECT_EQ(owner.ErrorText().view(), " Erreur en lecture du fichier. ");
   a->status = 99;  // unknown to the base: empty, so the next child's text is taken
   EXPECT_EQ(owner.ErrorText().view(), " Erreur en lecture du fichier. ");
-  owner.status = 6;
+  owner.status = kStatusCloseError;
   EXPECT_EQ(owner.ErrorText().utf8(), " Erreur à la fermeture du fichier. ");
   owner.Destroy(false);
 }
@@ -187,7 +193,7 @@ TEST(ViewTest, MouseTrackingOnlyForDrawnViews) {
   View v(0, 0, 10, 10);
   Event e;
   e.kind = MouseMove;
-  e.mouse.x = 5, e.mouse.y = 5;
+  e.mouse().x = 5, e.mouse().y = 5;
   v.OnEvent(e);
   EXPECT_FALSE(v.mouseInside);
   v.flags |= Drawn;
@@ -195,7 +201,7 @@ TEST(ViewTest, MouseTrackingOnlyForDrawnViews) {
   v.OnEvent(e);
   EXPECT_TRUE(v.mouseInside);
   EXPECT_EQ(cursorOwner, &v);
-  e.mouse.x = 50;
+  e.mouse().x = 50;
   v.OnEvent(e);
   EXPECT_FALSE(v.mouseInside);
   cursorOwner = nullptr;
@@ -208,7 +214,7 @@ TEST(ViewTest, ClickActivatesOnlyUnderAnActiveOwner) {
   owner.AppendChildren(field);
   Event e;
   e.kind = LeftDown;
-  e.mouse.x = 15, e.mouse.y = 15;
+  e.mouse().x = 15, e.mouse().y = 15;
   owner.OnEvent(e);
   EXPECT_FALSE(field->Has(Active));
   owner.flags |= Active;
@@ -401,7 +407,7 @@ TEST_F(ViewOnScreenTest, PointerTakesTheShapeOfTheViewUnderIt) {
   auto moveTo = [&](int x, int y) {
     Event e;
     e.kind = MouseMove;
-    e.mouse.x = int16_t(x), e.mouse.y = int16_t(y);
+    e.mouse().x = int16_t(x), e.mouse().y = int16_t(y);
     app->OnEvent(e);
   };
   moveTo(120, 115);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_dir.h"
 #include "tools/pictures/pcx_writer.h"
 
 namespace pictures {
@@ -169,13 +170,13 @@ TEST(PcxWriters, RefuseBoxesBeyondTheHeaderWords) {
 
 TEST(PcxWriters, WriteTheEncodedBytesToAFile) {
   const IndexedImage image = Pattern(20, 6);
-  const std::string path = ::testing::TempDir() + "writer_test.pcx";
+  const test_support::TempDir dir;
+  const std::string path = dir / "writer_test.pcx";
   ASSERT_TRUE(WritePcx16(path, image));
   std::ifstream in(path, std::ios::binary);
   const Bytes written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(written, EncodePcx16(image));
-  std::remove(path.c_str());
-  EXPECT_FALSE(WritePcx256(::testing::TempDir() + "no/such/dir/x.pcx", image));
+  EXPECT_FALSE(WritePcx256(dir / "no/such/dir/x.pcx", image));
 }
 
 }  // namespace

@@ -41,8 +41,9 @@ TEST(PictureToFrame, EveryFramePixelHasItsRunOfPicturePixels) {
         ASSERT_EQ(f, expected + 1) << "picture pixel " << p;
         expected = f;
       }
-      if (p == 0 || PictureToFrame(p - 1, picture, frame) != f)
+      if (p == 0 || PictureToFrame(p - 1, picture, frame) != f) {
         ASSERT_EQ(FrameToPicture(f, frame, picture), p) << "frame pixel " << f;
+      }
     }
     EXPECT_EQ(expected, frame - 1);
     EXPECT_EQ(PictureToFrame(-5, picture, frame), 0);
@@ -91,7 +92,9 @@ TEST(Scaler, OnePixelLinesStayCrispAndEvenAtAnyFactor) {
         light += int(Channel(row[x], 1));
         ASSERT_EQ(Channel(row[x], 0), Channel(row[x], 1)) << "a grey, never a colour";
       }
-      if (factor >= 2) EXPECT_GE(full, 1) << "line " << line;
+      if (factor >= 2) {
+        EXPECT_GE(full, 1) << "line " << line;
+      }
       EXPECT_GE(peak, 0x80u) << "line " << line;
       EXPECT_LE(lit, int(factor) + 2) << "line " << line;
       EXPECT_NEAR(light, factor * 255, 3) << "line " << line;

@@ -10,7 +10,7 @@
 #include "platform/platform.h"
 #include "platform/text/cp437.h"
 #include "toolkit/controls/tests/backdrop.h"
-#include "toolkit/system/flavour.h"
+#include "toolkit/system/tests/other_options.h"
 #include "toolkit/views/application.h"
 
 namespace demo {
@@ -22,7 +22,7 @@ inline void Say(const std::string& name, const std::string& cp437Value) {
 
 inline std::string Param(int i) { return platform::ParamStr(i); }
 
-// Parameter 1 is the flavour (trialien or fraction); "/EGA" anywhere asks for 640 x 350.
+// Parameter 1 names the options (see DemoOptions); "/EGA" anywhere asks for 640 x 350.
 // `start` runs once the application's loop runs, over the backdrop; `handle`, when given,
 // sees every event that the application's children left.
 class DemoApp : public tk::Application {
@@ -54,7 +54,7 @@ inline int Main(int argc, char** argv, const char* name, DemoApp::Start start,
                 DemoApp::Handle handle = nullptr) {
   int rc = platform::Init(argc, argv, name);
   if (rc >= 0) return rc;
-  tk::SetFlavour(Param(1) == "fraction" ? tk::Flavour::Fraction : tk::Flavour::Trialien);
+  tk::SetAppOptions(tk::testing::DemoOptions(Param(1)));
   int driver = 9;
   for (int i = 1; i <= platform::ParamCount(); ++i)
     if (Param(i) == "/EGA") driver = 3;

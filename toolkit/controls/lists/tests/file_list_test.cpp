@@ -55,7 +55,7 @@ class FileListTest : public ControlsTest {
   }
   static uint16_t TakePosted() {
     Event& pending = inputState().pending;
-    uint16_t command = pending.kind == Command ? pending.cmd.command : 0;
+    uint16_t command = pending.kind == Command ? pending.command().number : 0;
     pending = Event{};
     return command;
   }
@@ -297,7 +297,7 @@ TEST_F(FileListTest, WithoutMemoryForTheListingTheListIsUnsoundAndEmpty) {
   SetMemoryBudget(std::nullopt);
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->entries, nullptr);
-  EXPECT_EQ(list->status, 1);
+  EXPECT_EQ(list->status, kStatusNoMemory);
   EXPECT_EQ(list->ItemCount(), 0);
   EXPECT_EQ(list->current, 0);
   EXPECT_EQ(list->SelectedPath(), "");

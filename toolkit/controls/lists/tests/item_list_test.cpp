@@ -45,14 +45,14 @@ class ItemListTest : public ControlsTest {
   static bool Mouse(View* v, uint16_t kind, int x, int y) {
     Event e;
     e.kind = kind;
-    e.mouse.x = int16_t(x);
-    e.mouse.y = int16_t(y);
+    e.mouse().x = int16_t(x);
+    e.mouse().y = int16_t(y);
     return Send(v, e);
   }
   // The command waiting in the pending slot (0: none), which is then emptied.
   static uint16_t TakePosted() {
     Event& pending = inputState().pending;
-    uint16_t command = pending.kind == Command ? pending.cmd.command : 0;
+    uint16_t command = pending.kind == Command ? pending.command().number : 0;
     pending = Event{};
     return command;
   }

@@ -113,7 +113,7 @@ TEST_F(PictureMessageTest, LayoutOfPictureBubbleAndOk) {
     PictureMessage m(0, 248, c.text, Logo());
     EXPECT_TRUE(m.StatusOk());
     ASSERT_NE(m.ownLines, nullptr);
-    EXPECT_EQ(m.lines, m.ownLines);
+    EXPECT_EQ(m.lines, m.ownLines.get());
     ASSERT_NE(m.bubble, nullptr);
     ASSERT_NE(m.okButton, nullptr);
     EXPECT_EQ(m.firstChild, m.bubble);
@@ -263,7 +263,7 @@ TEST_F(PictureMessageTest, StatusTellsWhyThePictureCannotBeShown) {
   auto* m = new PictureMessage(0, 0, "abc", Logo());
   SetMemoryBudget(std::nullopt);
   ASSERT_NE(m, nullptr);
-  EXPECT_EQ(m->status, 1);
+  EXPECT_EQ(m->status, kStatusNoMemory);
   m->Destroy(true);
 }
 

@@ -48,7 +48,7 @@ class ToolWindow : public Window {
   void OnEvent(Event& e) override {
     Window::OnEvent(e);
     if (e.kind == Command) {
-      log_->push_back({e.cmd.command, e.cmd.info});
+      log_->push_back({e.command().number, intptr_t(e.command().sender)});
       e.Consume();
     }
   }
@@ -206,7 +206,7 @@ TEST_F(RadioButtonTest, PressFromTheProgramPostsAndReleaseOfTheOnlyOneDoesNothin
   w.radios[1]->Press();
   Event& pending = inputState().pending;
   EXPECT_TRUE(pending.IsCommand(ToolChangedCommand));
-  EXPECT_EQ(pending.cmd.info, intptr_t(w.radios[1]));
+  EXPECT_EQ(pending.command().sender, w.radios[1]);
   pending = Event{};
   w.radios[1]->Release();
   EXPECT_TRUE(w.radios[1]->pressed);

@@ -1,0 +1,379 @@
+#include "toolkit/shell/journal.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/dos/dos.h"
+#include "platform/dos/update_file.h"
+#include "platform/text/cp437.h"
+
+namespace tk {
+namespace {
+
+// A journal or archive larger than this is not read (nor added to): far beyond what a
+// pupil writes in years, even before archiving.
+constexpr size_t kMaxJournalFile = size_t(16) << 20;
+
+constexpr std::string_view kCutMark = "# ligne coupée : ";
+
+constexpr std::string_view kEnds[] = {journal_end::kSucceeded, journal_end::kFailed,
+                                      journal_end::kTooMany, journal_end::kLeft,
+                                      journal_end::kAbandoned};
+
+std::string Field(std::string_view text) {
+  std::string field;
+  field.reserve(text.size());
+  for (char c : text) field += (c == '\n' || c == '\r') ? ' ' : c;
+  bool formula = !field.empty() && std::string_view("=+-@\t").find(field[0]) != std::string_view::npos;
+  if (formula) field.insert(field.begin(), '\'');
+  bool quote = formula || field.find_first_of(";\"") != std::string::npos ||
+               (!field.empty() && (field.front() == ' ' || field.back() == ' '));
+  if (!quote) return field;
+  std::string out = "\"";
+  for (char c : field) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
+// A field as written: the guard against formulas taken off.
+std::string Unguarded(std::string text) {
+  if (text.size() >= 2 && text[0] == '\'' && std::string_view("=+-@\t").find(text[1]) != std::string_view::npos)
+    text.erase(0, 1);
+  return text;
+}
+
+bool ParseInt(std::string_view text, int lo, int hi, int& value) {
+  if (text.empty() || text.size() > 9) return false;
+  long v = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
+  }
+  if (v < lo || v > hi) return false;
+  value = int(v);
+  return true;
+}
+
+bool Digits(std::string_view text, size_t at, size_t n, int& value) {
+  if (at + n > text.size()) return false;
+  return ParseInt(text.substr(at, n), 0, 99999, value);
+}
+
+bool ValidText(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    long u = cp437::DecodeUtf8(text.data(), text.size(), i);
+    if (u < 0 || (u < 0x20 && u != '\t') || u == 0x7F) return false;
+  }
+  return true;
+}
+
+// Reads a whole small file; the DOS error when it cannot be opened.
+ScoreFileResult ReadWhole(std::string_view path, std::string& bytes, int& dosError) {
+  dos::Handle handle;
+  dosError = dos::Open(path, dos::Access::Read, handle);
+  if (dosError != dos::kOk) return ScoreFileResult::Unavailable;
+  int32_t size = 0;
+  ScoreFileResult result = ScoreFileResult::Ok;
+  if ((dosError = dos::FileSize(handle, size)) != dos::kOk || size < 0 ||
+      size_t(size) > kMaxJournalFile) {
+    result = ScoreFileResult::Damaged;
+  } else {
+    bytes.resize(size_t(size));
+    uint32_t done = 0;
+    if ((dosError = dos::Read(handle, bytes.data(), uint32_t(size), done)) != dos::kOk ||
+        done < uint32_t(size))
+      result = ScoreFileResult::Damaged;
+  }
+  dos::Close(handle);
+  return result;
+}
+
+std::string Joined(std::string_view dir, std::string_view name) {
+  std::string path(dir);
+  if (!path.empty() && path.back() != '/') path += '/';
+  return path + std::string(name);
+}
+
+}  // namespace
+
+int64_t DaysFromCivil(int y, int m, int d) {
+  int64_t yy = y - (m <= 2);
+  const int64_t era = (yy >= 0 ? yy : yy - 399) / 400;
+  const int64_t yoe = yy - era * 400;
+  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+void CivilFromDays(int64_t z, int& y, int& m, int& d) {
+  z += 719468;
+  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const int64_t doe = z - era * 146097;
+  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int64_t mp = (5 * doy + 2) / 153;
+  d = int(doy - (153 * mp + 2) / 5 + 1);
+  m = int(mp < 10 ? mp + 3 : mp - 9);
+  y = int(yoe + era * 400 + (m <= 2));
+}
+
+std::string FormatJournalTime(const host::WallTime& t) {
+  int64_t local = t.seconds + int64_t(t.offsetMinutes) * 60;
+  int64_t days = local >= 0 ? local / 86400 : (local - 86399) / 86400;
+  int64_t secs = local - days * 86400;
+  int y = 0, m = 0, d = 0;
+  CivilFromDays(days, y, m, d);
+  int off = t.offsetMinutes < 0 ? -t.offsetMinutes : t.offsetMinutes;
+  char text[64];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d", y, m, d,
+                int(secs / 3600), int(secs / 60 % 60), int(secs % 60),
+                t.offsetMinutes < 0 ? '-' : '+', off / 60, off % 60);
+  return text;
+}
+
+bool ParseJournalTime(std::string_view s, host::WallTime& t) {
+  // 2027-01-04T09:05:12+01:00
+  if (s.size() != 25 || s[4] != '-' || s[7] != '-' || s[10] != 'T' || s[13] != ':' ||
+      s[16] != ':' || (s[19] != '+' && s[19] != '-') || s[22] != ':')
+    return false;
+  int y, mo, d, h, mi, se, oh, om;
+  if (!Digits(s, 0, 4, y) || !Digits(s, 5, 2, mo) || !Digits(s, 8, 2, d) || !Digits(s, 11, 2, h) ||
+      !Digits(s, 14, 2, mi) || !Digits(s, 17, 2, se) || !Digits(s, 20, 2, oh) || !Digits(s, 23, 2, om))
+    return false;
+  if (y < 1000 || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || se > 59 ||
+      oh > 14 || om > 59)
+    return false;
+  int ry, rm, rd;  // 31 February is no day
+  CivilFromDays(DaysFromCivil(y, mo, d), ry, rm, rd);
+  if (rm != mo) return false;
+  int offset = (oh * 60 + om) * (s[19] == '-' ? -1 : 1);
+  int64_t local = DaysFromCivil(y, mo, d) * 86400 + h * 3600 + mi * 60 + se;
+  t = {local - int64_t(offset) * 60, offset};
+  return true;
+}
+
+std::string JournalEntry::When() const { return FormatJournalTime({seconds, offsetMinutes}); }
+std::string JournalEntry::Day() const { return When().substr(0, 10); }
+
+std::string JournalFileName(std::string_view code) { return std::string(code) + ".jnl"; }
+
+std::string JournalArchiveName(std::string_view code, std::string_view day) {
+  return std::string(code) + "-" + std::string(day) + ".jnl";
+}
+
+std::string JournalItemText(std::string_view text) {
+  std::string out;
+  for (char c : cp437::ToUtf8(text)) {
+    if (c == '|') out += "¦";
+    else out += c;
+  }
+  return out;
+}
+
+std::string FormatJournalLine(const JournalEntry& e) {
+  std::string line = e.When() + ";" + Field(e.machine) + ";" + Field(e.program) + ";" +
+                     Field(e.exercise) + ";" + Field(e.end) + ";" + std::to_string(e.score) +
+                     ";" + Field(e.saved) + ";" + std::to_string(e.duration);
+  for (const std::string& item : e.detail) line += ";" + Field(item);
+  return line + "\n";
+}
+
+std::vector<std::string> SplitJournalFields(std::string_view line) {
+  std::vector<std::string> fields(1);
+  bool quoted = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    char c = line[i];
+    std::string& f = fields.back();
+    if (quoted) {
+      if (c == '"') {
+        if (i + 1 < line.size() && line[i + 1] == '"') {
+          f += '"';
+          ++i;
+        } else {
+          quoted = false;
+        }
+      } else {
+        f += c;
+      }
+    } else if (c == '"' && f.empty()) {
+      quoted = true;
+    } else if (c == ';') {
+      fields.emplace_back();
+    } else {
+      f += c;
+    }
+  }
+  for (std::string& f : fields) f = Unguarded(std::move(f));
+  return fields;
+}
+
+bool ParseJournalLine(std::string_view line, JournalEntry& e, std::string& why) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  if (!ValidText(line)) {
+    why = "ce n'est pas du texte UTF-8";
+    return false;
+  }
+  std::vector<std::string> f = SplitJournalFields(line);
+  if (f.size() < 8) {
+    why = "il n'y a que " + std::to_string(f.size()) + (f.size() > 1 ? " champs" : " champ") +
+          ", il en faut au moins 8";
+    return false;
+  }
+  host::WallTime t;
+  if (!ParseJournalTime(f[0], t)) {
+    why = "la date « " + f[0] + " » n'est pas de la forme 2027-01-04T09:05:12+01:00";
+    return false;
+  }
+  if (f[2].empty()) {
+    why = "le programme manque";
+    return false;
+  }
+  if (std::find(std::begin(kEnds), std::end(kEnds), f[4]) == std::end(kEnds)) {
+    why = "la fin « " + f[4] + " » est inconnue";
+    return false;
+  }
+  int score = 0, duration = 0;
+  if (!ParseInt(f[5], 0, 100, score)) {
+    why = "le score « " + f[5] + " » n'est pas un nombre de 0 à 100";
+    return false;
+  }
+  if (f[6] != "oui" && f[6] != "non" && f[6] != "-") {
+    why = "« " + f[6] + " » au lieu de oui, non ou -";
+    return false;
+  }
+  if (!ParseInt(f[7], 0, 99999999, duration)) {
+    why = "la durée « " + f[7] + " » n'est pas un nombre de secondes";
+    return false;
+  }
+  e.seconds = t.seconds;
+  e.offsetMinutes = t.offsetMinutes;
+  e.machine = std::move(f[1]);
+  e.program = std::move(f[2]);
+  e.exercise = std::move(f[3]);
+  e.end = std::move(f[4]);
+  e.score = score;
+  e.saved = std::move(f[6]);
+  e.duration = duration;
+  e.detail.assign(std::make_move_iterator(f.begin() + 8), std::make_move_iterator(f.end()));
+  return true;
+}
+
+ScoreFileResult ReadJournalFile(std::string_view path,
+                                const std::function<void(const JournalEntry&)>& visit,
+                                std::vector<JournalProblem>* problems, int* dosError) {
+  std::string bytes;
+  int err = 0;
+  ScoreFileResult read = ReadWhole(path, bytes, err);
+  if (dosError) *dosError = err;
+  if (read != ScoreFileResult::Ok) return read;
+  std::string_view all(bytes);
+  size_t number = 0, at = 0;
+  JournalEntry entry;
+  std::string why;
+  while (at < all.size()) {
+    size_t end = all.find('\n', at);
+    bool cut = end == std::string_view::npos;
+    std::string_view line = all.substr(at, cut ? std::string_view::npos : end - at);
+    at = cut ? all.size() : end + 1;
+    ++number;
+    if (number == 1 && line.substr(0, 5) == "date;") continue;  // the names of the fields
+    if (line.empty() || line == "\r") continue;
+    if (cut || line.substr(0, kCutMark.size()) == kCutMark) {
+      if (problems) problems->push_back({number, "ligne coupée (sans fin de ligne)"});
+      continue;
+    }
+    if (!ParseJournalLine(line, entry, why)) {
+      if (problems) problems->push_back({number, why});
+      continue;
+    }
+    visit(entry);
+  }
+  return ScoreFileResult::Ok;
+}
+
+ScoreFileResult AppendJournal(std::string_view dir, std::string_view code,
+                              const JournalEntry& entry) {
+  if (!IsPupilCode(code)) return ScoreFileResult::Unavailable;
+  const std::string line = FormatJournalLine(entry);
+  const std::string journal = Joined(dir, JournalFileName(code));
+  const std::string archive = Joined(dir, JournalArchiveName(code, entry.Day()));
+  dos::UpdateResult r = dos::WithLockOf(Joined(dir, ScoreFileName(code)), [&](const dos::LockedFiles& files) {
+    return files.Update(journal, kMaxJournalFile, [&](std::string& bytes, bool exists) {
+      if (!exists || bytes.empty()) {
+        bytes = kJournalHeader;
+      } else if (bytes.back() != '\n') {
+        // A line cut short (by a copy, another writer) is kept, marked, never to be read as
+        // an entry once it has an end.
+        size_t start = bytes.rfind('\n');
+        bytes.insert(start == std::string::npos ? 0 : start + 1, kCutMark);
+        bytes += '\n';
+      }
+      bytes += line;
+      if (bytes.size() <= kJournalBound) return true;
+      // The oldest lines, down to half the bound, go to the archive before they leave.
+      size_t body = bytes.compare(0, 5, "date;") == 0 ? bytes.find('\n') + 1 : 0;
+      size_t cut = body;
+      while (cut < bytes.size() && bytes.size() - cut > kJournalBound / 2) {
+        size_t next = bytes.find('\n', cut);
+        if (next == std::string::npos || next + 1 >= bytes.size()) break;
+        cut = next + 1;
+      }
+      if (cut == body) return true;
+      std::string moved = bytes.substr(body, cut - body);
+      dos::UpdateResult kept = files.Update(archive, kMaxJournalFile, [&](std::string& a, bool had) {
+        if (!had || a.empty()) a = kJournalHeader;
+        else if (a.back() != '\n') a += '\n';
+        a += moved;
+        return true;
+      });
+      // Archived first, then taken off: at worst a line is in both, never in neither.
+      if (kept == dos::UpdateResult::Ok) bytes = std::string(kJournalHeader) + bytes.substr(cut);
+      return true;
+    });
+  });
+  switch (r) {
+    case dos::UpdateResult::Ok: return ScoreFileResult::Ok;
+    case dos::UpdateResult::Busy: return ScoreFileResult::Busy;
+    case dos::UpdateResult::Missing:
+    case dos::UpdateResult::Refused: return ScoreFileResult::Unavailable;
+    case dos::UpdateResult::ReadFailed: return ScoreFileResult::Damaged;
+    case dos::UpdateResult::WriteFailed: break;
+  }
+  return ScoreFileResult::WriteFailed;
+}
+
+std::vector<std::string> JournalFiles(std::string_view dir, std::string_view code) {
+  std::vector<std::string> archives;
+  std::string current;
+  std::string pattern = Joined(dir, std::string(code) + "*.JNL");
+  dos::SearchRec rec;
+  for (int found = dos::FindFirst(pattern, 0, rec); found == dos::kOk; found = dos::FindNext(rec)) {
+    const std::string& name = rec.name;
+    if (name.size() < code.size() + 4) continue;
+    std::string upper;
+    for (char c : name) upper += (c >= 'a' && c <= 'z') ? char(c - 32) : c;
+    std::string ucode(code);
+    for (char& c : ucode) c = (c >= 'a' && c <= 'z') ? char(c - 32) : c;
+    if (upper.compare(0, ucode.size(), ucode) != 0) continue;
+    std::string_view rest = std::string_view(upper).substr(ucode.size());
+    if (rest == ".JNL") {
+      current = name;
+    } else if (rest.size() == 15 && rest[0] == '-' && rest.substr(11) == ".JNL") {
+      host::WallTime t;
+      // An archive is named after a day; another name only begins like it.
+      if (ParseJournalTime(std::string(rest.substr(1, 10)) + "T00:00:00+00:00", t))
+        archives.push_back(name);
+    }
+  }
+  // By day: the names differ only in their case and their dates.
+  auto day = [&](const std::string& name) { return name.substr(code.size() + 1, 10); };
+  std::sort(archives.begin(), archives.end(),
+            [&](const std::string& a, const std::string& b) { return day(a) < day(b); });
+  if (!current.empty()) archives.push_back(current);
+  return archives;
+}
+
+}  // namespace tk

@@ -1,0 +1,214 @@
+#include "toolkit/shell/journal.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/temp_dir.h"
+
+namespace tk {
+namespace {
+
+namespace fs = std::filesystem;
+
+JournalEntry Sample() {
+  JournalEntry e;
+  host::WallTime t;
+  ParseJournalTime("2027-03-15T14:05:09+01:00", t);
+  e.seconds = t.seconds;
+  e.offsetMinutes = t.offsetMinutes;
+  e.machine = "SALLE-2";
+  e.program = "TRIALIEN";
+  e.exercise = "addition.fac";
+  e.end = "réussi";
+  e.score = 95;
+  e.saved = "oui";
+  e.duration = 83;
+  e.detail = {"isolés 0, oubliés 2, en trop 2 | 2+3 = 5 | 7+1 = 8", "juste"};
+  return e;
+}
+
+struct Read {
+  std::vector<JournalEntry> entries;
+  std::vector<JournalProblem> problems;
+};
+Read ReadAll(const std::string& path) {
+  Read r;
+  EXPECT_EQ(ReadJournalFile(path, [&](const JournalEntry& e) { r.entries.push_back(e); }, &r.problems),
+            ScoreFileResult::Ok);
+  return r;
+}
+
+TEST(Journal, TimesKeepTheirZoneAndRefuseWhatIsNoDate) {
+  struct Case {
+    const char* text;
+    bool ok;
+    int64_t seconds;
+  } cases[] = {
+      {"2027-01-04T09:00:11+01:00", true, 1799049611},
+      {"2027-01-04T08:00:11+00:00", true, 1799049611},
+      {"2026-12-31T23:30:00-05:30", true, 1798779600},
+      {"2028-02-29T00:00:00+01:00", true, 1835391600},
+      {"2027-02-29T00:00:00+01:00", false, 0},  // no such day
+      {"2027-01-04 09:00:11+01:00", false, 0},
+      {"2027-13-04T09:00:11+01:00", false, 0},
+      {"2027-01-04T24:00:00+01:00", false, 0},
+      {"2027-01-04T09:00:11", false, 0},
+      {"", false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    host::WallTime t;
+    ASSERT_EQ(ParseJournalTime(c.text, t), c.ok);
+    if (!c.ok) continue;
+    EXPECT_EQ(t.seconds, c.seconds);
+    EXPECT_EQ(FormatJournalTime(t), c.text);
+  }
+}
+
+TEST(Journal, AnEntryIsOneLineThatASpreadsheetReadsBack) {
+  JournalEntry e = Sample();
+  e.exercise = "mes \"tables\"; 2";
+  e.detail.push_back("=1+1");   // would be a formula in a spreadsheet
+  e.detail.push_back("a\nb");  // a line break never splits the entry
+  std::string line = FormatJournalLine(e);
+  EXPECT_EQ(line,
+            "2027-03-15T14:05:09+01:00;SALLE-2;TRIALIEN;\"mes \"\"tables\"\"; 2\";réussi;95;oui;83;"
+            "isolés 0, oubliés 2, en trop 2 | 2+3 = 5 | 7+1 = 8;juste;\"'=1+1\";a b\n");
+  JournalEntry back;
+  std::string why;
+  ASSERT_TRUE(ParseJournalLine(line.substr(0, line.size() - 1), back, why)) << why;
+  EXPECT_EQ(back.When(), e.When());
+  EXPECT_EQ(back.exercise, e.exercise);
+  EXPECT_EQ(back.detail, (std::vector<std::string>{e.detail[0], "juste", "=1+1", "a b"}));
+  EXPECT_EQ(back.score, 95);
+  EXPECT_EQ(back.duration, 83);
+}
+
+TEST(Journal, DamagedLinesAreSkippedAndTold) {
+  test_support::TempDir dir;
+  std::string good = FormatJournalLine(Sample());
+  std::string bytes = std::string(kJournalHeader) + good +
+                      "2027-03-15T14:05:09+01:00;SALLE-2;TRIALIEN;a.fac;réussi;95;oui\n" +
+                      "2027-03-15;SALLE-2;TRIALIEN;a.fac;réussi;95;oui;3\n" +
+                      "2027-03-15T14:05:09+01:00;SALLE-2;TRIALIEN;a.fac;gagné;95;oui;3\n" +
+                      "2027-03-15T14:05:09+01:00;SALLE-2;TRIALIEN;a.fac;réussi;101;oui;3\n" +
+                      "2027-03-15T14:05:09+01:00;SALLE-2;TRIALIEN;a.fac;réussi;95;peut-être;3\n" +
+                      "2027-03-15T14:05:09+01:00;SALLE-2;TRIALIEN;a.fac;réussi;95;oui;-3\n" +
+                      "2027-03-15T14:05:09+01:00;SALLE-2;;a.fac;réussi;95;oui;3\n" +
+                      "2027-03-15T14:05:09+01:00;SALLE-\xE9;TRIALIEN;a.fac;réussi;95;oui;3\n" + good +
+                      good.substr(0, 30);
+  dir.Write("ANNE.jnl", bytes);
+  Read r = ReadAll(dir / "ANNE.jnl");
+  EXPECT_EQ(r.entries.size(), 2u);
+  std::vector<std::string> told;
+  for (const JournalProblem& p : r.problems) told.push_back(std::to_string(p.line) + ": " + p.why);
+  EXPECT_EQ(told, (std::vector<std::string>{
+                      "3: il n'y a que 7 champs, il en faut au moins 8",
+                      "4: la date « 2027-03-15 » n'est pas de la forme 2027-01-04T09:05:12+01:00",
+                      "5: la fin « gagné » est inconnue",
+                      "6: le score « 101 » n'est pas un nombre de 0 à 100",
+                      "7: « peut-être » au lieu de oui, non ou -",
+                      "8: la durée « -3 » n'est pas un nombre de secondes",
+                      "9: le programme manque",
+                      "10: ce n'est pas du texte UTF-8",
+                      "12: ligne coupée (sans fin de ligne)",
+                  }));
+}
+
+TEST(Journal, AppendsGoAfterALineACrashCutAndNeverJoinIt) {
+  test_support::TempDir dir;
+  std::string good = FormatJournalLine(Sample());
+  dir.Write("ANNE.jnl", std::string(kJournalHeader) + good + good.substr(0, 40));
+  ASSERT_EQ(AppendJournal(dir.path(), "ANNE", Sample()), ScoreFileResult::Ok);
+  EXPECT_EQ(dir.Read("ANNE.jnl"),
+            std::string(kJournalHeader) + good + "# ligne coupée : " + good.substr(0, 40) + "\n" + good);
+  Read r = ReadAll(dir / "ANNE.jnl");
+  EXPECT_EQ(r.entries.size(), 2u);
+  EXPECT_EQ(r.problems.size(), 1u);
+  // A new journal starts with the names of its fields; nothing else is left in the folder.
+  ASSERT_EQ(AppendJournal(dir.path(), "PAUL", Sample()), ScoreFileResult::Ok);
+  EXPECT_EQ(dir.Read("PAUL.jnl"), std::string(kJournalHeader) + good);
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir.path())) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"ANNE.jnl", "PAUL.jnl"}));
+  EXPECT_EQ(AppendJournal(dir.path(), "../X", Sample()), ScoreFileResult::Unavailable);
+}
+
+// Past its bound the journal keeps its newest half; the oldest entries are in the dated
+// archive, each exactly once, in order.
+TEST(Journal, AGrownJournalMovesItsOldestEntriesToTheArchive) {
+  test_support::TempDir dir;
+  JournalEntry e = Sample();
+  e.detail.assign(1, std::string(4000, 'x'));
+  const int total = 200;
+  for (int i = 0; i < total; ++i) {
+    e.duration = i;
+    ASSERT_EQ(AppendJournal(dir.path(), "ANNE", e), ScoreFileResult::Ok) << i;
+  }
+  EXPECT_LE(fs::file_size(dir / "ANNE.jnl"), kJournalBound);
+  EXPECT_EQ(JournalFiles(dir.path(), "ANNE"),
+            (std::vector<std::string>{"ANNE-2027-03-15.jnl", "ANNE.jnl"}));
+  std::vector<int> order;
+  for (const std::string& name : JournalFiles(dir.path(), "ANNE")) {
+    Read r = ReadAll(dir / name);
+    EXPECT_TRUE(r.problems.empty()) << name;
+    for (const JournalEntry& got : r.entries) order.push_back(got.duration);
+  }
+  ASSERT_EQ(order.size(), size_t(total));
+  for (int i = 0; i < total; ++i) EXPECT_EQ(order[size_t(i)], i);
+}
+
+TEST(Journal, FilesOfAPupilAreItsJournalAndItsDatedArchivesOnly) {
+  test_support::TempDir dir;
+  for (const char* name : {"ANNE.jnl", "anne-2026-06-30.JNL", "ANNE-2027-01-04.jnl", "ANNE-x.jnl",
+                           "ANNEX.jnl", "ANNE-2027-02-30.jnl", "ANNE.sco", "PAUL.jnl"})
+    dir.Write(name, "");
+  EXPECT_EQ(JournalFiles(dir.path(), "ANNE"),
+            (std::vector<std::string>{"anne-2026-06-30.JNL", "ANNE-2027-01-04.jnl", "ANNE.jnl"}));
+}
+
+// A run killed at any moment of its append leaves the journal whole: the entries before it
+// and perhaps its own, every line complete.
+TEST(Journal, KilledDuringAnAppendLeavesWholeLines) {
+  test_support::TempDir dir;
+  std::mt19937 random(7);
+  int appended = 0;
+  for (int round = 0; round < 30; ++round) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      JournalEntry e = Sample();
+      e.detail.assign(3, std::string(3000, 'y'));
+      for (;;) AppendJournal(dir.path(), "ANNE", e);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(200 + random() % 3000));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    int now = 0;
+    for (const std::string& name : JournalFiles(dir.path(), "ANNE")) {
+      Read r = ReadAll(dir / name);
+      EXPECT_TRUE(r.problems.empty()) << "round " << round << ", " << name << " line "
+                                      << r.problems[0].line << ": " << r.problems[0].why;
+      now += int(r.entries.size());
+    }
+    EXPECT_GE(now, appended) << "round " << round;
+    appended = now;
+  }
+  EXPECT_GT(appended, 0);
+}
+
+}  // namespace
+}  // namespace tk
