@@ -61,6 +61,7 @@ void PrintHelp(std::string_view program) {
 
 int Init(int argc, char** argv, std::string_view programName) {
   signal(SIGPIPE, SIG_IGN);  // a print command that dies must not end the program
+  host::CatchSessionEnd();   // a logout saves the pupil's result first
   Options opt;
   bool inClassFolder = false;
   bool coloursGiven = false;
@@ -115,9 +116,10 @@ int Init(int argc, char** argv, std::string_view programName) {
       return 2;
     }
   }
+  std::string badSettings;
   if (inClassFolder) {
     // The class's settings for every pupil; the command line only adds to them.
-    ClassSettings settings = ReadClassSettings();
+    ClassSettings settings = ReadClassSettings(kClassSettings, &badSettings);
     opt.voice = opt.voice || settings.voice;
     opt.sounds = opt.sounds || settings.sounds;
     opt.fullscreen = opt.fullscreen || settings.fullScreen;
@@ -149,7 +151,19 @@ int Init(int argc, char** argv, std::string_view programName) {
     host::SetSpeaker(installedSpeaker.get());
   }
   // After the host: a script named relative to where the program was started is read.
-  if (inClassFolder && !EnterClassFolder(programName)) return 1;
+  if (inClassFolder) {
+    std::string said;
+    if (!badSettings.empty()) {
+      said = "réglage de la classe " + badSettings;
+      std::fprintf(stderr, "%.*s : %s\n", int(programName.size()), programName.data(),
+                   said.c_str());
+    }
+    // From the menu nobody sees standard error: the reason is shown on the screen too.
+    if (!said.empty() || !EnterClassFolder(programName, kClassSettings, &said)) {
+      host::current().ShowStartFailure(said);
+      return 1;
+    }
+  }
   return -1;
 }
 

@@ -20,8 +20,11 @@ namespace tk {
 void StartGlobalServices();
 
 // The program's whole life: runs the application until its end state is set (not at all
-// when it could not start), writes its error text as one line on standard output when it
-// is not sound, destroys it without freeing it, and answers the exit code, 0.
+// when it could not start), destroys it without freeing it, and answers the exit code: 0
+// after a normal run. An application that is not sound writes its error text as one line
+// on standard output, shows it in a box of its own where a display exists (started from
+// the menu, nobody reads standard output), and answers 1. A run ended by the session's
+// end answers 128 + the signal, or 1 when the display was lost.
 int RunProgram(Application& app);
 
 }  // namespace tk

@@ -60,10 +60,12 @@ class SdlHost : public Host {
   uint32_t Ticks() override;
   void AtInputPoint() override;
   AudioSink* OpenAudio() override;
+  void ShowStartFailure(const std::string& utf8Text) override;
 
   SDL_Window* window() const { return window_; }
 
  private:
+  bool Usable() const;  // a window on a display that is still there
   void Handle(const SDL_Event& event);
   bool Drain();                 // handles every queued SDL event; true if there was one
   void PresentIfDue();
