@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     graph::SetViewPort(0, 0, graph::MaxX(), graph::MaxY(), true);
     graph::ClearViewPort();
     for (int index = 1; index <= 3; ++index) {
-      tk::Picture* picture = tk::Picture::InitFile(path, index);
+      tk::Owned<tk::Picture> picture = tk::Picture::InitFile(path, index);
       if (!picture) continue;  // no memory for it
       const bool empty = picture->width == 0;
       fuzz::Check(empty == (picture->image == nullptr), "a size without an image");
@@ -28,7 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       picture->Draw(-3, 5, 1);
       picture->Draw(630, 470, tk::kTransparentPut);
       picture->Draw(0, 0, tk::kTransparentPut);
-      delete picture;
     }
   });
   return 0;

@@ -18,6 +18,15 @@ struct Options {
   std::optional<uint32_t> seed;    // --seed=N
   int scale = 0;                   // 0: the largest 4:3 window within 90 % of the desktop
   bool fullscreen = false;
+  // For every pupil, beyond the PC: each off unless the command line or the class setting
+  // asks for it, and nothing of it starts when off.
+  bool voice = false;              // --voix[=N]: read aloud in French, N words a minute
+  int voiceRate = 0;               // 0: the children's rate
+  std::string colours = "standard";  // --couleurs=standard|contraste|daltonien
+  bool sounds = false;             // --sons: a sound for right, wrong, the end
+  bool accents = false;            // --accents: names in capitals keep their accents
+  std::string audioFile;           // --audio=FILE.wav (headless): what is heard
+  std::string spokenFile;          // --parole=FILE (headless): what is said, one a line
 };
 
 // Takes the options that begin with "--" out of the command line, keeps the rest as the

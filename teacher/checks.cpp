@@ -344,8 +344,9 @@ std::vector<Finding> CheckSeries(const std::string& path, const std::string& sho
                      "image " + Quoted(e.picture) + " à côté de la série mais pas dans le dossier "
                      "des programmes (" + Utf8(dos::FullPath(programDir)) + ") : fraction ne la "
                      "cherche que là, l'élève ne verra pas d'image (copiez-la à côté des programmes)"});
-    auto* source = new tk::DosStream(found, tk::DosStream::kOpenRead);
-    tk::PcxPicture picture(source ? new tk::BufStream(source, 4096) : nullptr);
+    tk::Owned<tk::Stream> source = tk::MakeOwned<tk::DosStream>(found, tk::DosStream::kOpenRead);
+    // The stream goes with `source` when there is no room for the buffer.
+    tk::PcxPicture picture(source ? tk::MakeOwned<tk::BufStream>(std::move(source), 4096) : nullptr);
     if (!picture.Ok()) {
       out.push_back({shown, e.fLine,
                      "image " + Quoted(e.picture) +

@@ -63,13 +63,6 @@ ElementCard::ElementCard(int width_, int height_, int group_)
   y = int16_t(ny);
 }
 
-void ElementCard::Destroy(bool free) {
-  delete face;
-  delete under;
-  face = under = nullptr;
-  View::Destroy(free);
-}
-
 void ElementCard::Describe(tk::ViewDescription& out) const { out.tag = tag.str(); }
 
 void ElementCard::TakeUnder() {

@@ -38,7 +38,6 @@ class ElementCard : public tk::View {
   // kPlacementTries draws, the last place drawn is kept (the cards may not all fit).
   ElementCard(int width, int height, int group);
 
-  void Destroy(bool free) override;  // the two pictures, then the view
   void OnEvent(tk::Event& event) override;
   // The first time: paint, outline, take the face. Afterwards: save the screen at the
   // card's place and put the face back.
@@ -51,8 +50,8 @@ class ElementCard : public tk::View {
   int16_t component = 0;  // connected component, only while links are verified
   tk::Text<255> tag{kCardTag};
   int16_t grabX = -1, grabY = -1;  // the pointer inside the card while it moves
-  tk::Picture* face = nullptr;     // the card as painted
-  tk::Picture* under = nullptr;    // the screen under the card where it stands
+  tk::Owned<tk::Picture> face;   // the card as painted
+  tk::Owned<tk::Picture> under;  // the screen under the card where it stands
 
  protected:
   // Saves the screen under the card into `under`; call inside the card's bracket.

@@ -24,7 +24,7 @@ constexpr std::string_view kNoMemory = "Mémoire insuffisante pour cette opérat
 // The tile of the work area, centred, from the last column and row to the first; nothing
 // when the file gave no image or it does not fit once.
 void TileBackground(int width, int height) {
-  tk::Picture* tile =
+  tk::Owned<tk::Picture> tile =
       tk::Picture::InitFile(std::string(tk::ProgramDir.view()) + "pourtemp.xgf", 1);
   if (!tile) return;
   int w = tile->width, h = tile->height;
@@ -35,7 +35,6 @@ void TileBackground(int width, int height) {
     for (int i = columns - 1; i >= 0; --i)
       for (int j = rows - 1; j >= 0; --j) tile->Draw(i * w + ox, j * h + oy, tk::kTransparentPut);
   }
-  delete tile;
 }
 
 }  // namespace
@@ -47,7 +46,7 @@ uint16_t ToolFromRecord(const uint8_t* record, int length, uint16_t current) {
   return current;
 }
 
-MatchingExercise::MatchingExercise() : ExerciseShell(kAppOptions), links(new LinkList) {
+MatchingExercise::MatchingExercise() : ExerciseShell(kAppOptions), links(tk::MakeOwned<LinkList>()) {
   if (!links || !links->Ok()) status = tk::kStatusNoMemory;
   int strip = height - 47;
   auto attach = [this](tk::View* control) {
@@ -61,12 +60,6 @@ MatchingExercise::MatchingExercise() : ExerciseShell(kAppOptions), links(new Lin
   attach(new tk::RadioButton(275, height - 39, "Supprimer"));
   if (move) static_cast<tk::RadioButton*>(move)->Press();
   tk::PostCommand(pupilCode.empty() ? tk::AskCodeCommand : tk::IdentifyCommand, this);
-}
-
-void MatchingExercise::Destroy(bool free) {
-  delete links;
-  links = nullptr;
-  ExerciseShell::Destroy(free);
 }
 
 void MatchingExercise::DrawLinks() {

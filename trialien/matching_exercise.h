@@ -28,7 +28,6 @@ class MatchingExercise : public tk::ExerciseShell, public LinkPainter {
   // again (the radio button's selection posted over it).
   MatchingExercise();
 
-  void Destroy(bool free) override;  // the links, then the shell
   // The shell first (the children have seen the event by then), then the tool change,
   // the verification and the drawing and removing of links.
   void OnEvent(tk::Event& event) override;
@@ -45,7 +44,7 @@ class MatchingExercise : public tk::ExerciseShell, public LinkPainter {
   bool Verify();
 
   int16_t points = kStartPoints;  // points still to be won
-  LinkList* links;                // none when memory ran out (status 1)
+  tk::Owned<LinkList> links;      // none when memory ran out (status 1)
   Link pendingLink;               // the link being drawn
   bool linking = false;
   tk::Point rubberEnd;            // free end of the rubber line while linking

@@ -2,6 +2,7 @@
 
 #include "platform/text/cp437.h"
 #include "toolkit/storage/collection.h"
+#include "toolkit/system/memory.h"
 #include "toolkit/views/application.h"
 
 namespace trialien {
@@ -12,10 +13,7 @@ constexpr int kMaxGroups = 10;  // the pairs of a board
 // A set of 16-bit numbers in a small collection.
 class NumberSet {
  public:
-  NumberSet() : items_(new tk::Collection(5, 5, sizeof(int16_t))) {}
-  ~NumberSet() { delete items_; }
-  NumberSet(const NumberSet&) = delete;
-  NumberSet& operator=(const NumberSet&) = delete;
+  NumberSet() : items_(tk::MakeOwned<tk::Collection>(5, 5, sizeof(int16_t))) {}
 
   bool Ok() const { return items_ && items_->Ok(); }
   bool Has(int16_t n) const {
@@ -29,7 +27,7 @@ class NumberSet {
   void Add(int16_t n) { items_->Add(&n); }
 
  private:
-  tk::Collection* items_;
+  tk::Owned<tk::Collection> items_;
 };
 
 void Propagate(const LinkList& links, ElementCard* from) {

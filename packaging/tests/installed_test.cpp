@@ -112,12 +112,16 @@ class InstalledPackage : public testing::Test {
 
 TEST_F(InstalledPackage, TrialienListsTheInstalledExercisesAndKeepsScoresInTheClassFolder) {
   Menu menu;
-  Started selector = menu.Run("trialien", "");
-  ASSERT_TRUE(selector.dumped) << selector.run.err;
-  const e2e::DumpView* list = selector.dump.Find("FileList");
-  ASSERT_NE(list, nullptr);
+  // The list shows 20 lines at a time: it is paged through to the end.
   std::vector<std::string> listed;
-  for (const std::string& line : list->lines) listed.push_back(line.substr(0, line.find(' ')));
+  std::string pages;
+  for (int page = 0; page < 4; ++page, pages += "key PgDn\nwait 1\n") {
+    Started selector = menu.Run("trialien", pages);
+    ASSERT_TRUE(selector.dumped) << selector.run.err;
+    const e2e::DumpView* list = selector.dump.Find("FileList");
+    ASSERT_NE(list, nullptr);
+    for (const std::string& line : list->lines) listed.push_back(line.substr(0, line.find(' ')));
+  }
   for (const char* name : {"addition.fac", "doubles.fac", "fracdec.fac", "heures.fac",
                            "lettres.fac", "tables.fac"}) {
     EXPECT_NE(std::find(listed.begin(), listed.end(), name), listed.end()) << name;

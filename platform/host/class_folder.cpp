@@ -73,6 +73,72 @@ std::string Home() {
 }
 }  // namespace
 
+namespace {
+// Every key of the settings file, with what it sets; a value that does not fit makes the
+// line ignored like an unknown key.
+struct Settings {
+  bool named = false;
+  std::string folder;
+  ClassSettings pupils;
+};
+bool YesNo(std::string_view value, bool& out) {
+  if (value == "oui" || value == "non") {
+    out = value == "oui";
+    return true;
+  }
+  return false;
+}
+struct Key {
+  std::string_view name;
+  bool (*set)(std::string_view value, Settings& s);
+};
+constexpr Key kKeys[] = {
+    {"dossier", [](std::string_view v, Settings& s) {
+       s.folder = std::string(v);  // the last one counts
+       s.named = true;
+       return true;
+     }},
+    {"voix", [](std::string_view v, Settings& s) { return YesNo(v, s.pupils.voice); }},
+    {"couleurs", [](std::string_view v, Settings& s) {
+       if (v != "standard" && v != "contraste" && v != "daltonien") return false;
+       s.pupils.colours = std::string(v);
+       return true;
+     }},
+    {"sons", [](std::string_view v, Settings& s) { return YesNo(v, s.pupils.sounds); }},
+    {"plein-ecran", [](std::string_view v, Settings& s) { return YesNo(v, s.pupils.fullScreen); }},
+    {"accents", [](std::string_view v, Settings& s) { return YesNo(v, s.pupils.accents); }},
+};
+
+Settings ReadSettings(const std::string& settingsPath, std::string& warnings) {
+  Settings settings;
+  std::ifstream in(settingsPath, std::ios::binary);
+  std::string line;
+  for (int number = 1; in && std::getline(in, line); ++number) {
+    std::string_view s = Trimmed(line);
+    if (s.empty() || s.front() == '#') continue;
+    size_t eq = s.find('=');
+    bool taken = false;
+    if (eq != std::string_view::npos) {
+      std::string_view name = Trimmed(s.substr(0, eq)), value = Trimmed(s.substr(eq + 1));
+      for (const Key& key : kKeys)
+        if (key.name == name) taken = key.set(value, settings);
+    }
+    if (!taken) {
+      warnings += settingsPath + ", ligne " + std::to_string(number) +
+                  " ignorée (réglages reconnus : dossier=CHEMIN, voix=oui, "
+                  "couleurs=standard|contraste|daltonien, sons=oui, plein-ecran=oui, "
+                  "accents=oui)\n";
+    }
+  }
+  return settings;
+}
+}  // namespace
+
+ClassSettings ReadClassSettings(const std::string& settingsPath) {
+  std::string warnings;
+  return ReadSettings(settingsPath, warnings).pupils;
+}
+
 ClassFolder ChooseClassFolder(const char* env, const std::string& settingsPath,
                               const std::string& home, std::string& warnings) {
   ClassFolder folder;
@@ -81,21 +147,9 @@ ClassFolder ChooseClassFolder(const char* env, const std::string& settingsPath,
     if (!ExpandFolder(Trimmed(env), home, folder.path, folder.error)) folder.path.clear();
     return folder;
   }
-  std::ifstream in(settingsPath, std::ios::binary);
-  std::string line, chosen;
-  bool named = false;
-  for (int number = 1; in && std::getline(in, line); ++number) {
-    std::string_view s = Trimmed(line);
-    if (s.empty() || s.front() == '#') continue;
-    size_t eq = s.find('=');
-    if (eq != std::string_view::npos && Trimmed(s.substr(0, eq)) == "dossier") {
-      chosen = std::string(Trimmed(s.substr(eq + 1)));  // the last one counts
-      named = true;
-    } else {
-      warnings += settingsPath + ", ligne " + std::to_string(number) +
-                  " ignorée (seule « dossier=CHEMIN » est reconnue)\n";
-    }
-  }
+  Settings settings = ReadSettings(settingsPath, warnings);
+  bool named = settings.named;
+  std::string chosen = settings.folder;
   if (named) {
     folder.origin = "réglage " + settingsPath;
     if (!ExpandFolder(chosen, home, folder.path, folder.error)) folder.path.clear();

@@ -9,7 +9,8 @@
 namespace platform {
 
 // The setting shared by every account of the PC. Lines "dossier=PATH" (an absolute path,
-// or one starting with "~/" for each pupil's home), blank lines and "#" comments.
+// or one starting with "~/" for each pupil's home), the pupils' settings below, blank lines
+// and "#" comments.
 inline const std::string kClassSettings = "/etc/" SUITE_PACKAGE "/classe.conf";
 
 struct ClassFolder {
@@ -18,6 +19,19 @@ struct ClassFolder {
   bool create = false; // the default folder is made on first use; a named one must exist
   std::string error;   // French, when no folder can be chosen
 };
+
+// What a class may ask for every pupil: "voix=oui", "couleurs=standard|contraste|daltonien",
+// "sons=oui", "plein-ecran=oui", "accents=oui" ("non" is the default of each).
+struct ClassSettings {
+  bool voice = false;
+  std::string colours;  // empty: not set
+  bool sounds = false;
+  bool fullScreen = false;
+  bool accents = false;
+};
+
+// The pupils' settings of the file; its ignored lines are said by EnterClassFolder.
+ClassSettings ReadClassSettings(const std::string& settingsPath = kClassSettings);
 
 // The folder named by `env` (the value of EXERCICES_CLASSE, nullptr or empty when unset),
 // else by the settings file, else ~/Classe. Warnings about ignored lines of the settings

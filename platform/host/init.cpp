@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/colours/colour_map.h"
 #include "platform/host/class_folder.h"
 #include "platform/host/hosts.h"
 #include "platform/platform.h"
@@ -39,6 +40,13 @@ void PrintHelp(std::string_view program) {
       "  --seed=N          graine N pour le tirage au hasard\n"
       "  --scale=N         fenêtre agrandie N fois\n"
       "  --fullscreen      plein écran\n"
+      "  --voix[=N]        lit à voix haute les questions et les messages (N mots par\n"
+      "                    minute, 80 à 300) ; F12 lit ce qui est sous la souris\n"
+      "  --couleurs=MODE   standard, contraste (textes plus lisibles) ou daltonien\n"
+      "  --sons            un son pour une bonne réponse, une erreur, la fin\n"
+      "  --accents         les noms en capitales gardent leurs accents (É, Ç)\n"
+      "  --audio=FICHIER   sans fenêtre : enregistre ce qui est entendu (WAV)\n"
+      "  --parole=FICHIER  sans fenêtre : écrit ce qui est dit, une ligne par texte\n"
       "  --classe          dans le dossier de la classe (EXERCICES_CLASSE, sinon\n"
       "                    /etc/" SUITE_PACKAGE "/classe.conf, sinon ~/Classe)\n"
       "  --help            cette aide\n"
@@ -51,6 +59,8 @@ int Init(int argc, char** argv, std::string_view programName) {
   signal(SIGPIPE, SIG_IGN);  // a print command that dies must not end the program
   Options opt;
   bool inClassFolder = false;
+  bool coloursGiven = false;
+  colours::Mode mode = colours::Mode::kStandard;
   std::vector<std::string> params;
   params.push_back(argc > 0 ? cp437::FromUtf8(argv[0]) : std::string());
   for (int i = 1; i < argc; ++i) {
@@ -71,6 +81,22 @@ int Init(int argc, char** argv, std::string_view programName) {
       opt.scale = int(n);
     } else if (a == "--fullscreen") {
       opt.fullscreen = true;
+    } else if (a == "--voix") {
+      opt.voice = true;
+    } else if (a.substr(0, 7) == "--voix=" && ParseNumber(a.substr(7), 80, 300, n)) {
+      opt.voice = true;
+      opt.voiceRate = int(n);
+    } else if (a.substr(0, 11) == "--couleurs=" && colours::ParseMode(a.substr(11), mode)) {
+      opt.colours = std::string(a.substr(11));
+      coloursGiven = true;
+    } else if (a == "--sons") {
+      opt.sounds = true;
+    } else if (a == "--accents") {
+      opt.accents = true;
+    } else if (a.substr(0, 8) == "--audio=" && a.size() > 8) {
+      opt.audioFile = std::string(a.substr(8));
+    } else if (a.substr(0, 9) == "--parole=" && a.size() > 9) {
+      opt.spokenFile = std::string(a.substr(9));
     } else if (a == "--classe") {
       inClassFolder = true;
     } else if (a == "--help") {
@@ -85,6 +111,17 @@ int Init(int argc, char** argv, std::string_view programName) {
       return 2;
     }
   }
+  if (inClassFolder) {
+    // The class's settings for every pupil; the command line only adds to them.
+    ClassSettings settings = ReadClassSettings();
+    opt.voice = opt.voice || settings.voice;
+    opt.sounds = opt.sounds || settings.sounds;
+    opt.fullscreen = opt.fullscreen || settings.fullScreen;
+    opt.accents = opt.accents || settings.accents;
+    if (!coloursGiven && !settings.colours.empty()) opt.colours = settings.colours;
+  }
+  colours::ParseMode(opt.colours, mode);
+  colours::SetMode(mode);
   detail::options = opt;
   SetParams(std::move(params));
 

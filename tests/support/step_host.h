@@ -1,7 +1,6 @@
 // A virtual host that plays a test's input through the real mouse driver and keyboard
-// buffer, one step at a time, each once the program has taken the one before, as the
-// headless script host does: a mouse change once the program has read the mouse (or there
-// is no mouse), a key once it has left the buffer.
+// buffer, one step at a time, each once the program has taken the one before by the rule
+// the headless script host and the window follow too (platform/input/step.h).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,6 +16,7 @@
 #include "platform/input/keyboard.h"
 #include "platform/input/keys.h"
 #include "platform/input/mouse.h"
+#include "platform/input/step.h"
 
 namespace test_support {
 
@@ -151,18 +151,14 @@ class StepPlayer : public host::VirtualHost {
     return *this;
   }
 
-  static bool MouseRead() {
-    return input::mouse().queriesSinceChange() > 0 || !input::mouse().present();
-  }
-  static bool AllTaken() { return input::keyboard().empty() && MouseRead(); }
   bool Taken() const {
-    if (mode_ == Mode::kScript) return AllTaken();
+    if (mode_ == Mode::kScript) return input::AllTaken();
     switch (given_) {
       case Step::MoveTo:
-      case Step::Buttons: return MouseRead();
-      case Step::Key: return input::keyboard().empty();
-      case Step::Act: return AllTaken();
-      default: return true;
+      case Step::Buttons: return input::StepTaken(input::Given::kMouse);
+      case Step::Key: return input::StepTaken(input::Given::kKey);
+      case Step::Act: return input::AllTaken();
+      default: return input::StepTaken(input::Given::kNothing);
     }
   }
 

@@ -19,9 +19,6 @@ HelpViewer::HelpViewer(int x, int y, int width, int height, std::string_view fil
   topLine = 1;
 }
 
-// The pages own the texts `lines` refers to: the text viewer must not destroy them.
-HelpViewer::~HelpViewer() { lines = nullptr; }
-
 void HelpViewer::Destroy(bool free) {
   pages.DeleteAll();
   lines = nullptr;

@@ -19,7 +19,6 @@ class HelpViewer : public TextViewer {
   // characters, and a cut name would name another file. A page below 1 opens page 1, one
   // beyond the last opens the last (0 when the file has no page).
   HelpViewer(int x, int y, int width, int height, std::string_view fileName, int page);
-  ~HelpViewer() override;
 
   void Destroy(bool free) override;  // the pages go, then the text viewer
   void OnEvent(Event& event) override;

@@ -16,14 +16,6 @@ namespace tk {
 
 TextViewer::TextViewer(int x, int y, int width, int height) : View(x, y, width, height) {}
 
-TextViewer::~TextViewer() { delete lines; }
-
-void TextViewer::Destroy(bool free) {
-  delete lines;
-  lines = nullptr;
-  View::Destroy(free);
-}
-
 Str TextViewer::GetLine(int32_t n) const {
   return lines && n >= 1 && n <= lines->Count() ? lines->GetText(int(n)) : Str();
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "toolkit/storage/string_list.h"
+#include "toolkit/system/memory.h"
 #include "toolkit/views/view.h"
 
 namespace tk {
@@ -29,9 +30,7 @@ class TextViewer : public View {
   static constexpr int kMaxColumn = 255;
 
   TextViewer(int x, int y, int width, int height);
-  ~TextViewer() override;
 
-  void Destroy(bool free) override;  // destroys `lines` first
   void OnEvent(Event& event) override;
   void Display() override;           // the view's, then every row
   std::string_view TypeName() const override { return "TextViewer"; }
@@ -56,12 +55,21 @@ class TextViewer : public View {
   // Row r (from 1) as drawn: the line from leftCol on, padded or cut to the view's width.
   Str RowText(int r) const;
 
-  StringList* lines = nullptr;  // owned; none shows nothing
+  // Shows `own`, which the viewer keeps until it is given others or destroyed.
+  void TakeLines(Owned<StringList> own) {
+    ownLines_ = std::move(own);
+    lines = ownLines_.get();
+  }
+
+  const StringList* lines = nullptr;  // shown (its own or another's); none shows nothing
   int32_t topLine = 0;          // the line in the first row, from 1
   uint16_t leftCol = 1;         // the first character shown in each row, 1..255
   Text<80> searchText;
   uint16_t hStep = 1;  // columns a Left or Right key moves
   uint16_t vStep = 1;  // lines an Up or Down key or a line command moves
+
+ private:
+  Owned<StringList> ownLines_;
 };
 
 }  // namespace tk

@@ -86,7 +86,7 @@ PictureColours& pictureColours() {
   return colours;
 }
 
-PcxPicture::PcxPicture(BufStream* source) : stream(source) {
+PcxPicture::PcxPicture(Owned<BufStream> source) : stream(std::move(source)) {
   if (!stream) {
     status = kNoMemory;
     return;
@@ -119,7 +119,7 @@ PcxPicture::PcxPicture(BufStream* source) : stream(source) {
 }
 
 PcxPicture::~PcxPicture() {
-  delete stream;
+  stream.reset();
   FreeBlock(header, kHeaderSize);
   FreeBlock(lineBuf, kLineBufSize);
 }
@@ -340,11 +340,11 @@ void PcxPicture::SetVga256Palette() {
 
 void ShowPcx(std::string_view fileName, int x, int y, int width, int height, int mode,
              bool setMode, bool useXms) {
-  Stream* source = useXms ? static_cast<Stream*>(new XmsStream(fileName))
-                          : new DosStream(fileName, DosStream::kOpenRead);
-  BufStream* buffered = source ? new BufStream(source, kStreamBuffer) : nullptr;
-  if (!buffered) delete source;
-  PcxPicture picture(buffered);
+  Owned<Stream> source;
+  if (useXms) source = MakeOwned<XmsStream>(fileName);
+  else source = MakeOwned<DosStream>(fileName, DosStream::kOpenRead);
+  // Without room for the buffer the source goes at once, as the picture reports none.
+  PcxPicture picture(source ? MakeOwned<BufStream>(std::move(source), kStreamBuffer) : nullptr);
   if (!picture.Ok()) {
     Report(picture);
     return;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "toolkit/system/memory.h"
 #include "toolkit/system/text.h"
 
 namespace tk {
@@ -36,7 +37,7 @@ class PcxPicture {
   static constexpr uint16_t kMaxLineBytes = kLineBufSize - 62;
 
   // Init: takes the stream over and reads the header; x, y, width and height from it.
-  explicit PcxPicture(BufStream* stream);
+  explicit PcxPicture(Owned<BufStream> stream);
   ~PcxPicture();  // Done: destroys the stream chain, releases the header and the line
   PcxPicture(const PcxPicture&) = delete;
   PcxPicture& operator=(const PcxPicture&) = delete;
@@ -61,7 +62,7 @@ class PcxPicture {
   int Planes() const;
   int BytesPerLine() const;
 
-  BufStream* stream = nullptr;
+  Owned<BufStream> stream;
   uint8_t* header = nullptr;   // kHeaderSize bytes
   int x = 0, y = 0;            // screen position of the first pixel
   int width = 0, height = 0;   // pixels per line, lines

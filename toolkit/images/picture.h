@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "toolkit/system/memory.h"
+
 namespace tk {
 
 enum PictureStatus : uint16_t {
@@ -38,9 +40,11 @@ class Picture {
   // Pictures owned by views live in the allocation service: a failed `new` gives nullptr.
   static void* operator new(std::size_t size) noexcept;
   static void operator delete(void* block, std::size_t size) noexcept;
-  static Picture* InitGrab(int x, int y, int w, int h) { return new Picture(x, y, w, h); }
-  static Picture* InitFile(std::string_view fileName, int index) {
-    return new Picture(fileName, index);
+  static Owned<Picture> InitGrab(int x, int y, int w, int h) {
+    return MakeOwned<Picture>(x, y, w, h);
+  }
+  static Owned<Picture> InitFile(std::string_view fileName, int index) {
+    return MakeOwned<Picture>(fileName, index);
   }
 
   // Takes the rectangle into the image: the block is reused when the size is the same,

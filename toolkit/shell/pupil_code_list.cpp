@@ -23,15 +23,9 @@ Button* Arrow(int x, int y, uint16_t command, char glyph) {
 
 }  // namespace
 
-CodeList::CodeList(int x, int y, int height, ScoreCodeList* list)
-    : ItemList(x, y, CodeListDialog::kListWidth, height, 1), codes(list) {
+CodeList::CodeList(int x, int y, int height, Owned<ScoreCodeList> list)
+    : ItemList(x, y, CodeListDialog::kListWidth, height, 1), codes(std::move(list)) {
   if (ItemCount() == 0) current = 0;
-}
-
-void CodeList::Destroy(bool free) {
-  delete codes;
-  codes = nullptr;
-  ItemList::Destroy(free);
 }
 
 Str CodeList::ItemText(int i) const { return codes ? codes->GetText(i) : Str(); }
@@ -47,11 +41,11 @@ void CodeList::StoreData(uint8_t* data) {
 uint16_t CodeList::DataLength() { return sizeof(CodeRecord::bytes); }
 
 CodeListDialog::CodeListDialog() : Window(500, 50, kWidth, 0, "Codes") {
-  ScoreCodeList* codes = ScoreCodes();
-  int listHeight = ItemList::kRowHeight * RowsFor(codes);
+  Owned<ScoreCodeList> codes = ScoreCodes();
+  int listHeight = ItemList::kRowHeight * RowsFor(codes.get());
   height = int16_t(listHeight + 21);
-  list = new CodeList(4, 19, listHeight, codes);
-  if (!list) delete codes;
+  // Without room for the list, the codes go with `codes`.
+  list = new CodeList(4, 19, listHeight, std::move(codes));
   if (list) list->Activate();
   Attach(list);
   Attach(Arrow(width - 19, 19, PreviousItemCommand, 30));

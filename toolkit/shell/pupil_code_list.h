@@ -14,9 +14,8 @@ namespace tk {
 class CodeList : public ItemList {
  public:
   // The list owns `codes` (none: an empty list).
-  CodeList(int x, int y, int height, ScoreCodeList* codes);
+  CodeList(int x, int y, int height, Owned<ScoreCodeList> codes);
 
-  void Destroy(bool free) override;
   void LoadData(const uint8_t* data) override {}
   void StoreData(uint8_t* data) override;
   uint16_t DataLength() override;
@@ -25,7 +24,7 @@ class CodeList : public ItemList {
   Str ItemText(int i) const override;
   int ItemCount() const override;
 
-  ScoreCodeList* codes;
+  Owned<ScoreCodeList> codes;
 };
 
 class CodeListDialog : public Window {

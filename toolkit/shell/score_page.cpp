@@ -12,7 +12,7 @@ namespace tk {
 
 ScorePage::ScorePage(std::string_view code, std::string_view filter)
     : View(8, 24, ScoreBrowser::kPageWidth, ScoreBrowser::kPageHeight) {
-  records = new Collection(20, 10, kScoreRecordSize);
+  records = MakeOwned<Collection>(20, 10, kScoreRecordSize);
   if (!records || !records->Ok()) {
     status = kStatusNoMemory;
     return;
@@ -28,14 +28,6 @@ ScorePage::ScorePage(std::string_view code, std::string_view filter)
     pupil = PupilHeader{};
     status = kFileUnavailable;
   }
-}
-
-ScorePage::~ScorePage() { delete records; }
-
-void ScorePage::Destroy(bool free) {
-  delete records;
-  records = nullptr;
-  View::Destroy(free);
 }
 
 Str ScorePage::ErrorText() {

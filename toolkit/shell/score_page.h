@@ -9,6 +9,7 @@
 #include "toolkit/controls/window.h"
 #include "toolkit/shell/score_file.h"
 #include "toolkit/storage/collection.h"
+#include "toolkit/system/memory.h"
 
 namespace tk {
 
@@ -23,9 +24,7 @@ class ScorePage : public View {
   // Reads the file once; with a filter (cut to 8 characters) only the records of that
   // program are kept.
   ScorePage(std::string_view code, std::string_view filter);
-  ~ScorePage() override;
 
-  void Destroy(bool free) override;  // the records go, then the view
   void OnEvent(Event& event) override;
   void Display() override;
   Str ErrorText() override;          // status 2: "Fichier score inaccessible."
@@ -37,7 +36,7 @@ class ScorePage : public View {
   int RecordCount() const { return records ? records->Count() : 0; }
   ScoreRecord Record(int k) const;  // k from 1; a blank record beyond the count
 
-  Collection* records = nullptr;  // 22-byte records as in the file, in file order
+  Owned<Collection> records;  // 22-byte records as in the file, in file order
   PupilHeader pupil;
   int16_t top = 1;  // first record of the page: 1, 9, 17, ...
 };

@@ -7,7 +7,7 @@
 
 namespace tk {
 
-BufStream::BufStream(Stream* base, uint16_t size) : base_(base) {
+BufStream::BufStream(Owned<Stream> base, uint16_t size) : base_(std::move(base)) {
   buffer_ = static_cast<unsigned char*>(AllocBlock(size));
   if (!buffer_) {
     Error(kInitError, kInfoOutOfMemory);
@@ -20,7 +20,7 @@ BufStream::BufStream(Stream* base, uint16_t size) : base_(base) {
 
 BufStream::~BufStream() {
   Flush();
-  delete base_;
+  base_.reset();
   FreeBlock(buffer_, bufSize_);
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "toolkit/storage/stream.h"
+#include "toolkit/system/memory.h"
 
 namespace tk {
 
@@ -9,7 +10,7 @@ class BufStream : public Stream {
  public:
   // Takes `base` over (none makes the stream unsound); a buffer that cannot be allocated
   // gives status 1, detail 4095.
-  BufStream(Stream* base, uint16_t size);
+  BufStream(Owned<Stream> base, uint16_t size);
   ~BufStream() override;  // flushes, destroys the base, releases the buffer
 
   void Flush() override;      // writes a dirty buffer back
@@ -40,7 +41,7 @@ class BufStream : public Stream {
   uint16_t bufEnd_ = 0;
   int32_t bufStart_ = 0;
   bool dirty_ = false;
-  Stream* base_;
+  Owned<Stream> base_;
 };
 
 }  // namespace tk

@@ -6,11 +6,12 @@
 #include "platform/xms/xms.h"
 #include "toolkit/storage/dos_stream.h"
 #include "toolkit/storage/extended_memory.h"
+#include "toolkit/system/memory.h"
 
 namespace tk {
 
 XmsStream::XmsStream(std::string_view fileName) {
-  auto* file = new DosStream(fileName, DosStream::kOpenRead);
+  Owned<DosStream> file = MakeOwned<DosStream>(fileName, DosStream::kOpenRead);
   if (!file) {
     Error(kInitError, kInfoOutOfMemory);
     return;
@@ -31,7 +32,6 @@ XmsStream::XmsStream(std::string_view fileName) {
     }
   }
   if (Ok() && !file->Ok()) Error(kInitError, file->errorInfo);
-  delete file;
 }
 
 XmsStream::~XmsStream() {

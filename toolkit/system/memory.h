@@ -5,13 +5,35 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace tk {
 
 void* AllocBlock(size_t size);           // nullptr on exhaustion (or past the test budget)
 void FreeBlock(void* block, size_t size);  // nullptr is ignored
+
+// The owning pointer of the toolkit's objects. Their classes (views, collections, streams,
+// pictures) take their memory from this service with operator new and give it back with
+// operator delete; the deleter is the one place that ends such an object, so that its
+// destructor is its one way out.
+struct ServiceDelete {
+  template <typename T>
+  void operator()(T* object) const noexcept {
+    delete object;
+  }
+};
+template <typename T>
+using Owned = std::unique_ptr<T, ServiceDelete>;
+
+// A new T, or none when the service has no room: the class's operator new then gives none
+// and no constructor runs. A T that was made but is not sound is the caller's to judge.
+template <typename T, typename... Args>
+Owned<T> MakeOwned(Args&&... args) {
+  return Owned<T>(new T(std::forward<Args>(args)...));
+}
 
 // For tests: at most `bytes` in use at once (none: the heap's own limit).
 void SetMemoryBudget(std::optional<size_t> bytes);

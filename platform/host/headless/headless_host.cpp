@@ -14,15 +14,15 @@
 #include "platform/host/virtual_host.h"
 #include "platform/input/keyboard.h"
 #include "platform/input/mouse.h"
+#include "platform/input/step.h"
 #include "platform/platform.h"
 #include "platform/video/adapter.h"
 
 namespace host {
 namespace {
 
-// Applies the script one step at a time, each once the program has taken the one before:
-// a mouse change once the program has read the mouse, a key once it has left the buffer,
-// a tick once the program has come back for input.
+// Applies the script one step at a time, each once the program has taken the one before
+// (platform/input/step.h); a tick once the program has come back for input.
 class HeadlessHost : public VirtualHost {
  public:
   explicit HeadlessHost(std::vector<ScriptStep> steps) : steps_(std::move(steps)) {}
@@ -60,12 +60,9 @@ class HeadlessHost : public VirtualHost {
     if (!applied_) return true;
     switch (applied_->kind) {
       case ScriptStep::kMove:
-      case ScriptStep::kButtons:
-        return input::mouse().queriesSinceChange() > 0 || !input::mouse().present();
-      case ScriptStep::kKey:
-        return input::keyboard().empty();
-      default:
-        return true;
+      case ScriptStep::kButtons: return input::StepTaken(input::Given::kMouse);
+      case ScriptStep::kKey: return input::StepTaken(input::Given::kKey);
+      default: return input::StepTaken(input::Given::kNothing);
     }
   }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/colours/colour_map.h"
 #include "platform/host/hosts.h"
 #include "platform/video/adapter.h"
 
@@ -49,12 +50,13 @@ bool WriteIndexedPng(const std::string& path, int width, int height, const uint8
 }
 
 // The pixels keep the frame's colour indices, and the palette gives the colours the
-// monitor shows, so tests compare indices and people see the screen.
+// monitor shows (through the colour mode), so tests compare indices and people see the
+// screen.
 bool WritePng(const std::string& path) {
   const auto& a = video::adapter();
   if (!a.graphics() || a.width() == 0) return false;
   std::vector<uint32_t> palette(a.mode() == video::kMcga ? 256 : 16);
-  for (size_t i = 0; i < palette.size(); ++i) palette[i] = a.ToRgb(uint8_t(i));
+  for (size_t i = 0; i < palette.size(); ++i) palette[i] = colours::Presented(a.ToRgb(uint8_t(i)));
   return WriteIndexedPng(path, a.width(), a.height(), a.pixels(), palette);
 }
 

@@ -109,7 +109,9 @@ TEST(ClassFolderTest, EntersTheFolderAndMakesTheDefaultOneOnFirstUse) {
   tmp.Write("classe.conf", "classe=CM1\ndossier=~/partage/cm1\n[salle]\n");
   testing::internal::CaptureStderr();
   ASSERT_TRUE(EnterClassFolder("trialien", tmp / "classe.conf"));
-  const std::string ignored = " ignorée (seule « dossier=CHEMIN » est reconnue)\n";
+  const std::string ignored =
+      " ignorée (réglages reconnus : dossier=CHEMIN, voix=oui, "
+      "couleurs=standard|contraste|daltonien, sons=oui, plein-ecran=oui, accents=oui)\n";
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "trialien : " + (tmp / "classe.conf") + ", ligne 1" + ignored +
                 "trialien : " + (tmp / "classe.conf") + ", ligne 3" + ignored);
@@ -153,6 +155,36 @@ TEST(ClassFolderTest, AFolderThatCannotBeUsedIsSaidAndNothingIsMade) {
     EXPECT_FALSE(EnterClassFolder("fraction", tmp / "none.conf"));
     EXPECT_NE(testing::internal::GetCapturedStderr().find("impossible d'y écrire"),
               std::string::npos);
+  }
+}
+
+TEST(ClassFolderTest, PupilSettingsComeFromTheSameFileAndABadValueIsIgnored) {
+  TempDir tmp;
+  struct Case {
+    std::string text;
+    bool voice, sounds, fullScreen, accents;
+    std::string colours;
+    bool warns;
+  } cases[] = {
+      {"", false, false, false, false, "", false},
+      {"voix=oui\nsons=oui\nplein-ecran=oui\naccents=oui\ncouleurs=daltonien\n", true, true,
+       true, true, "daltonien", false},
+      {"dossier=/srv/classe\n  voix = oui \ncouleurs=contraste\n", true, false, false, false,
+       "contraste", false},
+      {"voix=oui\nvoix=non\n", false, false, false, false, "", false},  // the last one counts
+      {"voix=peut-etre\ncouleurs=rose\nsons=OUI\n", false, false, false, false, "", true},
+  };
+  for (const auto& c : cases) {
+    tmp.Write("classe.conf", c.text);
+    ClassSettings s = ReadClassSettings(tmp / "classe.conf");
+    EXPECT_EQ(s.voice, c.voice) << c.text;
+    EXPECT_EQ(s.sounds, c.sounds) << c.text;
+    EXPECT_EQ(s.fullScreen, c.fullScreen) << c.text;
+    EXPECT_EQ(s.accents, c.accents) << c.text;
+    EXPECT_EQ(s.colours, c.colours) << c.text;
+    std::string warnings;
+    ChooseClassFolder(nullptr, tmp / "classe.conf", tmp.path(), warnings);
+    EXPECT_EQ(!warnings.empty(), c.warns) << c.text << warnings;
   }
 }
 

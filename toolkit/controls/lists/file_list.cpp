@@ -34,18 +34,12 @@ bool IsDirectory(const std::string& path) {
 
 FileList::FileList(int columns_, int rows, std::string_view mask)
     : ItemList(0, 0, WidthFor(columns_), HeightFor(rows), columns_),
-      entries(new DirList(mask)) {
+      entries(MakeOwned<DirList>(mask)) {
   if (!entries)
     status = kStatusNoMemory;
   else if (!entries->Ok())
     status = kListingFailed;
   if (ItemCount() == 0) current = 0;
-}
-
-void FileList::Destroy(bool free) {
-  delete entries;
-  entries = nullptr;
-  ItemList::Destroy(free);
 }
 
 Str FileList::ErrorText() {
@@ -98,18 +92,16 @@ void FileList::AskForDirectory() {
   }
   if (directory.back() != '/') directory += '/';
   std::string mask = directory + (entries ? entries->Pattern().str() : std::string("*.*"));
-  auto* listing = new DirList(mask);
+  Owned<DirList> listing = MakeOwned<DirList>(mask);
   if (!listing) {
     MessageBox("Mémoire insuffisante pour cette opération."_cp);
     return;
   }
   if (!listing->Ok()) {
     MessageBox(listing->ErrorText().view());
-    delete listing;
     return;
   }
-  delete entries;
-  entries = listing;
+  entries = std::move(listing);
   ShowFromStart();
 }
 

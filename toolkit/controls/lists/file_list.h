@@ -8,6 +8,7 @@
 
 #include "toolkit/controls/lists/item_list.h"
 #include "toolkit/storage/dir_list.h"
+#include "toolkit/system/memory.h"
 
 namespace tk {
 
@@ -31,7 +32,6 @@ class FileList : public ItemList {
   // listing failed.
   FileList(int columns, int rows, std::string_view mask);
 
-  void Destroy(bool free) override;  // releases the listing
   void OnEvent(Event& event) override;
   Str ErrorText() override;          // 8: the listing's own text
   std::string_view TypeName() const override { return "FileList"; }
@@ -43,7 +43,7 @@ class FileList : public ItemList {
   // The directory and the name of the current entry; empty when there is none.
   Str SelectedPath() const;
 
-  DirList* entries;  // owned; none when it could not be made
+  Owned<DirList> entries;  // none when it could not be made
 
  private:
   void AskForDirectory();

@@ -24,8 +24,8 @@ uint8_t ViewStatusOf(const Picture* picture) {
 }
 
 // Every part ended by a carriage return, and the last part when it is not empty.
-StringList* SplitLines(std::string_view text) {
-  auto* lines = new StringList(10, 10);
+Owned<StringList> SplitLines(std::string_view text) {
+  Owned<StringList> lines = MakeOwned<StringList>(10, 10);
   if (!lines) return nullptr;
   size_t start = 0;
   for (size_t i = 0; i < text.size(); ++i) {
@@ -48,13 +48,13 @@ PictureMessage::PictureMessage(int x, int y, std::string_view text, std::string_
     : View(x, y, 0, 0), lines(nullptr), pictureFile(file) {
   ownLines = SplitLines(text);
   if (!ownLines || !ownLines->Ok()) status = kStatusNoMemory;
-  Build(ownLines);
+  Build(ownLines.get());
 }
 
 void PictureMessage::Build(const StringList* shown) {
   lines = shown;
   picture = Picture::InitFile(pictureFile.view(), 1);
-  if (uint8_t failed = ViewStatusOf(picture)) status = failed;
+  if (uint8_t failed = ViewStatusOf(picture.get())) status = failed;
   int pw = picture ? picture->width : 0;
   pictureHeight_ = picture ? picture->height : 0;
   bubble = new SpeechBubble(pw, 0, lines);
@@ -78,8 +78,7 @@ void PictureMessage::PaintFace() {
     PaintScope paint(this);
     picture->Draw(0, height - pictureHeight_ - 1, kTransparentPut);
   }
-  delete picture;
-  picture = nullptr;
+  picture.reset();
 }
 
 void PictureMessage::OnEvent(Event& event) {
@@ -95,13 +94,10 @@ void PictureMessage::Destroy(bool free) {
     PaintScope paint(this);
     background->Draw(0, 0, graph::kCopy);
   }
-  delete background;
-  background = nullptr;
-  delete picture;
-  picture = nullptr;
+  background.reset();
+  picture.reset();
   lines = nullptr;
-  delete ownLines;
-  ownLines = nullptr;
+  ownLines.reset();
   bubble = nullptr;
   okButton = nullptr;
   View::Destroy(free);

@@ -31,10 +31,10 @@ class PictureMessage : public View {
   void Describe(ViewDescription& out) const override;  // message: the lines, joined by 13
 
   const StringList* lines;
-  Picture* picture = nullptr;     // until it has been drawn
+  Owned<Picture> picture;         // until it has been drawn
   Text<255> pictureFile;
-  StringList* ownLines = nullptr;  // owned; none when the lines were given
-  Picture* background = nullptr;   // the screen under the message, owned
+  Owned<StringList> ownLines;  // none when the lines were given
+  Owned<Picture> background;   // the screen under the message
   SpeechBubble* bubble = nullptr;
   ColourButton* okButton = nullptr;
 

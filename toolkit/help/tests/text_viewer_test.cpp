@@ -17,8 +17,8 @@ namespace {
 
 using input::KeyCode;
 
-StringList* ListOf(const std::vector<std::string_view>& lines) {
-  auto* list = new StringList(10, 5);
+Owned<StringList> ListOf(const std::vector<std::string_view>& lines) {
+  Owned<StringList> list = MakeOwned<StringList>(10, 5);
   for (std::string_view l : lines) list->AddText(l);
   return list;
 }
@@ -46,7 +46,7 @@ class TextViewerTest : public testing::ScriptedTest {
   TextViewer* Viewer(const std::vector<std::string_view>& lines) {
     Start();
     auto* v = new TextViewer(8, 24, 320, 120);
-    v->lines = ListOf(lines);
+    v->TakeLines(ListOf(lines));
     v->topLine = 1;
     app->AppendChildren(v);
     v->Activate();
@@ -143,7 +143,7 @@ TEST_F(TextViewerTest, AnEmptyViewerScrollsNowhere) {
 
 TEST_F(TextViewerTest, FindNextFoldsOnlyPlainLetters) {
   TextViewer v(0, 0, 320, 120);
-  v.lines = ListOf({"le chat dort", "CHAT", "chât"_cp, "un Chaton", "fin"});
+  v.TakeLines(ListOf({"le chat dort", "CHAT", "chât"_cp, "un Chaton", "fin"}));
   v.topLine = 1;
   v.searchText = "chat";
   // The line at the top is never looked at; then each search goes on from the match.
@@ -166,7 +166,7 @@ TEST_F(TextViewerTest, FindNextFoldsOnlyPlainLetters) {
   };
   for (const auto& c : cases) {
     TextViewer w(0, 0, 320, 120);
-    w.lines = ListOf({"top", c.line});
+    w.TakeLines(ListOf({"top", c.line}));
     w.topLine = 1;
     w.searchText = c.search;
     EXPECT_EQ(w.FindNext(), c.found) << cp437::ToUtf8(c.search) << " in "

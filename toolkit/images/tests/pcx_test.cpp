@@ -311,7 +311,7 @@ TEST_F(Pcx, LinesCrossingTheBufferAreReloadedInTheMiddle) {
       if (bufSize == 0) {
         EXPECT_EQ(Show(path), "") << c.what;
       } else {
-        PcxPicture picture(new BufStream(new DosStream(path, DosStream::kOpenRead), bufSize));
+        PcxPicture picture(MakeOwned<BufStream>(MakeOwned<DosStream>(path, DosStream::kOpenRead), bufSize));
         picture.mode = video::kVga;
         picture.Draw();
         EXPECT_TRUE(picture.Ok()) << c.what << " buffer " << bufSize;
@@ -388,7 +388,7 @@ TEST_F(Pcx, StreamFailuresGiveTheStreamsText) {
   // The 256-colour palette is read in one piece: a buffer smaller than it fails the stream.
   video::adapter().SetMode(video::kMcga);
   const std::string path = File("m.pcx", pictures::EncodePcx256(Pattern(10, 2, 0, 256)));
-  PcxPicture picture(new BufStream(new DosStream(path, DosStream::kOpenRead), 300));
+  PcxPicture picture(MakeOwned<BufStream>(MakeOwned<DosStream>(path, DosStream::kOpenRead), 300));
   picture.mode = video::kMcga;
   picture.Draw();
   EXPECT_EQ(picture.status, PcxPicture::kStreamFailed);

@@ -212,22 +212,22 @@ TEST_F(Pictures, OutOfMemory) {
   EXPECT_EQ(Picture::InitGrab(0, 0, 10, 10), nullptr);
   EXPECT_EQ(Picture::InitFile(path, 1), nullptr);
   SetMemoryBudget(BytesInUse() + sizeof(Picture) + 50);  // the object, not its image
-  Picture* grabbed = Picture::InitGrab(0, 0, 16, 10);
+  Owned<Picture> grabbed = Picture::InitGrab(0, 0, 16, 10);
   ASSERT_NE(grabbed, nullptr);
   EXPECT_EQ(grabbed->status, kPictureNoMemory);
   EXPECT_EQ(grabbed->image, nullptr);
   grabbed->Draw(0, 0, graph::kCopy);
-  delete grabbed;
-  Picture* loaded = Picture::InitFile(path, 1);
+  grabbed.reset();
+  Owned<Picture> loaded = Picture::InitFile(path, 1);
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(loaded->status, kPictureNoMemory);
   EXPECT_EQ(loaded->image, nullptr);
-  delete loaded;
+  loaded.reset();
   SetMemoryBudget(std::nullopt);
-  Picture* fine = Picture::InitFile(path, 1);
+  Owned<Picture> fine = Picture::InitFile(path, 1);
   ASSERT_NE(fine, nullptr);
   EXPECT_EQ(fine->status, 0);
-  delete fine;  // the fixture checks that every block went back
+  fine.reset();  // the fixture checks that every block went back
 }
 
 TEST_F(Pictures, RandomDamageGivesABlockThatFitsOrNone) {

@@ -30,7 +30,7 @@ void ExpectInvariant(const BufStream& s, const std::string& where) {
 
 TEST(BufStreamTest, LimitsOfTheBuffer) {
   auto* base = new MemoryStream(Digits(30000));
-  BufStream s(base, 16384);
+  BufStream s(Owned<Stream>(base), 16384);
   std::vector<char> big(20000, 'k');
   s.Read(big.data(), 20000);
   EXPECT_EQ(s.status, 5);
@@ -38,7 +38,7 @@ TEST(BufStreamTest, LimitsOfTheBuffer) {
   EXPECT_EQ(s.ErrorText().view(), "Erreur générale. Sortie des limites. "_cp);
   EXPECT_EQ(big[0], 0);  // a refused read gives zeros
 
-  BufStream w(new MemoryStream, 16);
+  BufStream w(MakeOwned<MemoryStream>(), 16);
   w.Write(big.data(), 17);
   EXPECT_EQ(w.status, 5);
   EXPECT_EQ(w.errorInfo, 4094);
@@ -47,7 +47,7 @@ TEST(BufStreamTest, LimitsOfTheBuffer) {
 TEST(BufStreamTest, ReadingPastTheEnd) {
   TempDir tmp;
   tmp.Write("hundred", Digits(100));
-  BufStream s(new DosStream(tmp / "hundred", DosStream::kOpenRead), 16384);
+  BufStream s(MakeOwned<DosStream>(tmp / "hundred", DosStream::kOpenRead), 16384);
   s.Seek(95);
   char b[10];
   std::memset(b, 'k', sizeof b);
@@ -61,7 +61,7 @@ TEST(BufStreamTest, ReadingPastTheEnd) {
 
 TEST(BufStreamTest, SeekInsideTheBufferStaysInMemory) {
   auto* base = new MemoryStream(Digits(100));
-  BufStream s(base, 32);
+  BufStream s(Owned<Stream>(base), 32);
   char b[4];
   s.Read(b, 4);  // loads 0..31
   int reads = base->reads, seeks = base->seeks;
@@ -90,7 +90,7 @@ TEST(BufStreamTest, AcrossBufferBoundaries) {
   std::string model = Digits(200);
   tmp.Write("data", model);
   {
-    BufStream s(new DosStream(tmp / "data", DosStream::kOpenReadWrite), 16);
+    BufStream s(MakeOwned<DosStream>(tmp / "data", DosStream::kOpenReadWrite), 16);
     uint32_t seed = 7;
     auto next = [&](uint32_t n) {
       seed = seed * 1103515245 + 12345;
@@ -137,7 +137,7 @@ TEST(BufStreamTest, AcrossBufferBoundaries) {
 
 TEST(BufStreamTest, FlushAndTruncate) {
   auto* base = new MemoryStream(Digits(50));
-  BufStream s(base, 16);
+  BufStream s(Owned<Stream>(base), 16);
   s.Seek(10);
   s.Write("ab", 2);
   EXPECT_EQ(base->data.substr(10, 2), "01");  // still in the buffer
@@ -160,7 +160,7 @@ TEST(BufStreamTest, Failures) {
   {
     auto* base = new MemoryStream("abc");
     MemoryBudget none(0);
-    BufStream s(base, 16384);
+    BufStream s(Owned<Stream>(base), 16384);
     EXPECT_EQ(s.status, 1);
     EXPECT_EQ(s.errorInfo, 4095);
     EXPECT_EQ(s.ErrorText().view(), "Erreur à l'initialisation. Mémoire insuffisante. "_cp);
@@ -174,7 +174,7 @@ TEST(BufStreamTest, Failures) {
   EXPECT_EQ(none.ErrorText().view(), "");
 
   TempDir tmp;
-  BufStream missing(new DosStream(tmp / "absent", DosStream::kOpenRead), 16);
+  BufStream missing(MakeOwned<DosStream>(tmp / "absent", DosStream::kOpenRead), 16);
   EXPECT_FALSE(missing.Ok());
   EXPECT_EQ(missing.ErrorText().view(), "Erreur à l'initialisation. Fichier non trouvé."_cp);
   char b[3] = {'k', 'k', 'k'};
@@ -183,7 +183,7 @@ TEST(BufStreamTest, Failures) {
 
   auto* failing = new MemoryStream(Digits(40));
   failing->failReadAfter = 0;
-  BufStream s(failing, 16);
+  BufStream s(Owned<Stream>(failing), 16);
   s.Read(b, 3);  // the load fails: zeros
   EXPECT_EQ(std::string(b, 3), std::string(3, '\0'));
   EXPECT_FALSE(s.Ok());

@@ -177,7 +177,7 @@ TEST_F(XmsStreamTest, FileFailures) {
 
 TEST_F(XmsStreamTest, UnderABufferedStream) {
   std::string data = Pattern(40000);
-  BufStream s(new XmsStream(tmp.Write("pic.pcx", data)), 16384);
+  BufStream s(MakeOwned<XmsStream>(tmp.Write("pic.pcx", data)), 16384);
   ASSERT_TRUE(s.Ok());
   std::string back;
   char b[999];

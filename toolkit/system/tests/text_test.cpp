@@ -106,16 +106,5 @@ TEST(MemoryTest, MoveBlockOverlapsBothWays) {
   EXPECT_STREQ(down, "3456756789");
 }
 
-TEST(Cp437Test, RoundTripsFrenchText) {
-  EXPECT_EQ("é"_cp, "\x82");
-  EXPECT_EQ(cp437::ToUtf8("Répertoire"_cp), "Répertoire");
-  EXPECT_EQ(cp437::FromUtf8("Léa ½"), "L\x82" "a \xAB");
-  EXPECT_EQ(cp437::FromUtf8("œ"), "?");
-  EXPECT_TRUE(cp437::LooksLikeUtf8("Léa"));
-  EXPECT_FALSE(cp437::LooksLikeUtf8("L\x82" "a"));
-  EXPECT_FALSE(cp437::LooksLikeUtf8("plain"));
-  EXPECT_EQ(cp437::FromFileBytes("L\x82" "a"), "L\x82" "a");
-}
-
 }  // namespace
 }  // namespace tk

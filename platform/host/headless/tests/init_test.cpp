@@ -35,6 +35,31 @@ TEST(InitTest, PlatformOptionsAreTakenOutOfTheParameters) {
   host::Install(nullptr);
 }
 
+TEST(InitTest, OptionsForEveryPupilAreOffUnlessAskedFor) {
+  ASSERT_EQ(InitWith({"--headless"}), -1);
+  EXPECT_FALSE(options().voice);
+  EXPECT_FALSE(options().sounds);
+  EXPECT_FALSE(options().accents);
+  EXPECT_EQ(options().colours, "standard");
+  EXPECT_EQ(options().audioFile, "");
+  ASSERT_EQ(InitWith({"--headless", "--voix=120", "--couleurs=daltonien", "--sons", "--accents",
+                      "--audio=lu.wav", "--parole=lu.txt", "CODE"}),
+            -1);
+  EXPECT_TRUE(options().voice);
+  EXPECT_EQ(options().voiceRate, 120);
+  EXPECT_EQ(options().colours, "daltonien");
+  EXPECT_TRUE(options().sounds);
+  EXPECT_TRUE(options().accents);
+  EXPECT_EQ(options().audioFile, "lu.wav");
+  EXPECT_EQ(options().spokenFile, "lu.txt");
+  EXPECT_EQ(ParamCount(), 1);
+  for (const char* bad : {"--couleurs=rose", "--couleurs=", "--voix=20", "--voix=x",
+                          "--audio=", "--parole=", "--voix=1000"}) {
+    EXPECT_EQ(InitWith({"--headless", bad}), 2) << bad;
+  }
+  host::Install(nullptr);
+}
+
 TEST(InitTest, BadOptionsEndAtOnceWithCode2AndHelpWith0) {
   struct Case {
     std::string option;

@@ -113,7 +113,7 @@ TEST_F(PictureMessageTest, LayoutOfPictureBubbleAndOk) {
     PictureMessage m(0, 248, c.text, Logo());
     EXPECT_TRUE(m.StatusOk());
     ASSERT_NE(m.ownLines, nullptr);
-    EXPECT_EQ(m.lines, m.ownLines);
+    EXPECT_EQ(m.lines, m.ownLines.get());
     ASSERT_NE(m.bubble, nullptr);
     ASSERT_NE(m.okButton, nullptr);
     EXPECT_EQ(m.firstChild, m.bubble);
