@@ -107,15 +107,18 @@ Str Application::ErrorText() {
   return View::ErrorText();
 }
 
-void Application::Destroy(bool free) {
-  View::Destroy(false);
+Application::~Application() { End(); }
+
+void Application::End() {
+  if (ended_) return;
+  ended_ = true;
+  DestroyChildren();
   StopServices();
   StopVideo();
   if (application == this) {
     application = nullptr;
     host::SetDumpProvider(nullptr);
   }
-  if (free) delete this;
 }
 
 uint8_t RunModal(View* view) {
@@ -134,7 +137,7 @@ uint8_t RunModal(View* view) {
 uint8_t ExecView(View* view, void* data) {
   if (!view) return kCancelled;
   if (!view->StatusOk()) {
-    view->Destroy(true);
+    DestroyView(view);
     return kCancelled;
   }
   View* previous = application->ActiveChild();
@@ -143,7 +146,7 @@ uint8_t ExecView(View* view, void* data) {
   if (record) view->LoadData(record);
   uint8_t result = RunModal(view);
   if (result == kAccepted && record) view->StoreData(record);
-  view->Destroy(true);
+  DestroyView(view);
   if (previous) previous->Activate();
   return result;
 }
@@ -151,7 +154,7 @@ uint8_t ExecView(View* view, void* data) {
 void InsertView(View* view) {
   if (!view) return;
   if (!view->StatusOk()) {
-    view->Destroy(true);
+    DestroyView(view);
     return;
   }
   application->AppendChildren(view);

@@ -48,7 +48,6 @@ class ExerciseShellTest : public testing::ShellTest {
     app->OnEvent(e);
   }
   void Restart(const AppOptions& options = {}) {
-    app->Destroy(false);
     app.reset();
     Start({"ANNE"}, options);
     inputState().pending = Event{};
@@ -105,7 +104,6 @@ TEST_F(ExerciseShellTest, ScreenFromTheLastOptionAndTheMenuOfEachProgram) {
       EXPECT_EQ(b->command, expected[i].command);
       EXPECT_EQ(b->hotKey, expected[i].key);
     }
-    app->Destroy(false);
     app.reset();
   }
 }
@@ -136,7 +134,6 @@ TEST_F(ExerciseShellTest, FirstCommandIdentifiesAKnownPupilOrAsks) {
     EXPECT_EQ(app->version, "1.0");
     EXPECT_TRUE(app->pupil.surname.empty());
     inputState().pending = Event{};
-    app->Destroy(false);
     app.reset();
   }
 }
@@ -214,7 +211,6 @@ TEST_F(ExerciseShellTest, TheProgramsHookKeepsTheScore) {
     app->ReportPoints(60);
     app->ReportPoints(70);
     EXPECT_EQ(app->Score(), c.score);
-    app->Destroy(false);
     app.reset();
     fs::remove("ANNE.sco");
   }
@@ -238,7 +234,6 @@ TEST_F(ExerciseShellTest, QuitWithoutPointsAsksNothingAndWritesNothing) {
     Quit();  // a question or a message would wait for the steps this test has not given
     EXPECT_EQ(app->endState, 2);
     EXPECT_EQ(ReadFile("ANNE.sco"), before);
-    app->Destroy(false);
     app.reset();
     fs::remove("ANNE.sco");
   }
@@ -286,7 +281,6 @@ TEST_F(ExerciseShellTest, FinishedRunTellsTheResultWithTheProgramsFailureText) {
     EXPECT_EQ(app->endState, 2);
     EXPECT_EQ(Stored().attempts, 1);
     EXPECT_EQ(Stored().best, c.score);
-    app->Destroy(false);
     app.reset();
     fs::remove("ANNE.sco");
   }
@@ -365,7 +359,6 @@ TEST_F(ExerciseShellTest, AResultThatCannotBeSavedIsSaidSo) {
       EXPECT_EQ(ReadFile("ANNE.sco"), before);
     }
     for (const char* name : {"ANNE.sco", "elsewhere", ".ANNE.sco.lck"}) fs::remove(name);
-    app->Destroy(false);
     app.reset();
   }
 }
@@ -401,7 +394,6 @@ TEST_F(ExerciseShellTest, ScoreCountsTheRunInProgress) {
     Event e = Event::MakeCommand(ShowScoreCommand);
     app->OnEvent(e);
     EXPECT_TRUE(e.IsCommand(ShowScoreCommand));  // left for the program
-    app->Destroy(false);
     app.reset();
     fs::remove("ANNE.sco");
   }
@@ -431,7 +423,6 @@ TEST_F(ExerciseShellTest, KeysPostTheirCommands) {
     EXPECT_EQ(Pending(), c.command);
     EXPECT_EQ(e.kind == KeyPress, c.keyStays);
     inputState().pending = Event{};
-    app->Destroy(false);
     app.reset();
     fs::remove("ANNE.sco");
   }
