@@ -156,7 +156,10 @@ bool ReadPupil(const std::string& dir, const std::string& fileName, const Period
       problems.push_back({shown, "illisible : " + DosReason(shape.dosError)});
       return false;
     default:
-      if (shape.dosError != 0)
+      if (shape.tooLarge)
+        problems.push_back({shown, "abîmé : plus grand qu'un fichier score ne l'est jamais (plus de " +
+                                       Bytes(tk::kMaxScoreFileSize) + "), il n'est pas lu"});
+      else if (shape.dosError != 0)
         problems.push_back({shown, "erreur de lecture : " + DosReason(shape.dosError)});
       else if (shape.size < tk::kPupilHeaderSize)
         problems.push_back({shown, "trop court : " + Bytes(shape.size) + ", il en faut " +

@@ -3,6 +3,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
+
+#include <signal.h>
 
 namespace dos::fault {
 namespace {
@@ -56,6 +59,34 @@ bool Fails() {
   if (s.failAt == 0 || s.count < s.failAt || s.count >= s.failAt + s.times) return false;
   errno = s.err;
   return true;
+}
+
+const char* PointName(Point point) {
+  switch (point) {
+    case Point::Locked: return "locked";
+    case Point::Commit: return "commit";
+    case Point::Release: return "release";
+  }
+  return "";
+}
+
+namespace {
+std::function<void(Point)>& hook() {
+  static std::function<void(Point)> h;
+  return h;
+}
+}  // namespace
+
+void SetPauseHook(std::function<void(Point)> h) { hook() = std::move(h); }
+
+void PauseAt(Point point) {
+  if (hook()) hook()(point);
+  static bool stopped = false;
+  static const char* wanted = std::getenv("SUITE_PAUSE");
+  if (!stopped && wanted && std::strcmp(wanted, PointName(point)) == 0) {
+    stopped = true;
+    raise(SIGSTOP);
+  }
 }
 
 }  // namespace dos::fault

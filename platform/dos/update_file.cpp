@@ -10,10 +10,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <functional>
 #include <random>
 #include <thread>
+#include <utility>
 
 #include "platform/dos/fault.h"
 #include "platform/dos/host.h"
@@ -24,16 +26,23 @@ namespace dos {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
 
 // Every system call of an update goes through here, so that a test can make any of them
 // fail (fault.h).
 #define SYS(call) (fault::Fails() ? -1 : (call))
 
 constexpr int kFlags = O_CLOEXEC | O_NOCTTY | O_NOFOLLOW;
+constexpr int kNoticeMs = 1000;
+constexpr int kMaxStaged = 4;     // files replaced in one update
+constexpr int kMaxRounds = 4;     // runs of an update whose lock was lost at the commit
+constexpr int kFreshReads = 3;    // reads of a file whose size the mount had wrong
 
 struct Bounds {
   int waitMs = 15000, staleMs = 10000;
   double longestWait = 0;
+  std::function<void()> notice;
+  UpdateReport last;
   Bounds() {
     if (const char* env = std::getenv("SUITE_LOCK_WAIT")) {
       long ms = std::strtol(env, nullptr, 10);
@@ -45,6 +54,30 @@ Bounds& bounds() {
   static Bounds b;
   return b;
 }
+
+// One update's clock: its deadline and the notice given once after about a second.
+class Wait {
+ public:
+  Wait() : start_(Clock::now()), deadline_(start_ + milliseconds(bounds().waitMs)) {}
+  bool Over() const { return Clock::now() >= deadline_; }
+  // A short pause in a wait, growing with each one; false once the wait is over.
+  bool Pause(int& pauseUs) {
+    if (Over()) return false;
+    if (!noticed_ && Clock::now() - start_ >= milliseconds(kNoticeMs)) {
+      noticed_ = true;
+      if (bounds().notice) bounds().notice();
+    }
+    static std::minstd_rand jitter{unsigned(getpid())};
+    std::this_thread::sleep_for(std::chrono::microseconds(pauseUs + int(jitter() % unsigned(pauseUs))));
+    if (pauseUs < 8000) pauseUs *= 2;
+    return true;
+  }
+  double Seconds() const { return std::chrono::duration<double>(Clock::now() - start_).count(); }
+
+ private:
+  Clock::time_point start_, deadline_;
+  bool noticed_ = false;
+};
 
 // A token no other writer has: names and lock contents are told apart by it.
 std::string Token() {
@@ -58,6 +91,12 @@ std::string Token() {
   char text[17];
   std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(gen()));
   return text;
+}
+bool IsToken(std::string_view t) {
+  if (t.size() != 16) return false;
+  for (char c : t)
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  return true;
 }
 
 // Who holds a lock: the host name and, where the kernel tells it, the id of its boot. PCs
@@ -78,15 +117,59 @@ std::string HostName() {
   }
   return id.empty() ? name : std::string(name) + "/" + id;
 }
+const std::string& ThisHost() {
+  static const std::string host = HostName();
+  return host;
+}
 
 bool Unsyncable(int err) { return err == EINVAL || err == ENOTSUP || err == ENOSYS; }
+// What an SMB server answers while another client holds the file open.
+bool HeldOpen(int err) { return err == EBUSY || err == ETXTBSY; }
 
 void CloseQuietly(int fd) { SYS(close(fd)); }
 
+// Tries `call` (0 or an errno) again while the file is held open elsewhere, within the wait.
+int Retrying(Wait& wait, const std::function<int()>& call, bool existsMeansHeld = false) {
+  int pauseUs = 1000;
+  for (;;) {
+    int err = call();
+    if (!(HeldOpen(err) || (existsMeansHeld && err == EEXIST)) || !wait.Pause(pauseUs)) return err;
+  }
+}
+int Unlink(const std::string& path) { return SYS(unlink(path.c_str())) == 0 ? 0 : errno; }
+int Rename(const std::string& from, const std::string& to) {
+  return SYS(rename(from.c_str(), to.c_str())) == 0 ? 0 : errno;
+}
+
 // A network file system may keep pages of a file that another PC has since replaced under
-// the same name (FUSE does): they are dropped before reading, so that what is read is what
-// the server holds now.
+// the same name (FUSE does): they are dropped before reading.
 void DropCachedPages(int fd) { posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED); }
+
+// Reads what `fd` holds, at most `maxBytes`; 0, EFBIG above the bound, or the errno. A
+// FUSE mount gives reads only up to the size it has cached, but a read that reaches that
+// end makes it ask the server again: each read is checked against the size asked afresh
+// after it, and read again (pages dropped) when they differ.
+int ReadOpen(int fd, size_t maxBytes, std::string& out) {
+  alignas(4096) static char buf[65536];
+  for (int round = 0; round < kFreshReads; ++round) {
+    out.clear();
+    DropCachedPages(fd);
+    if (round > 0 && lseek(fd, 0, SEEK_SET) != 0) return errno;
+    for (;;) {
+      ssize_t n = SYS(read(fd, buf, sizeof buf));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return errno ? errno : EIO;
+      if (n == 0) break;
+      if (out.size() + size_t(n) > maxBytes) return EFBIG;
+      out.append(buf, size_t(n));
+    }
+    struct stat st;
+    if (SYS(fstat(fd, &st)) != 0) return errno;
+    if (st.st_size >= 0 && size_t(st.st_size) > maxBytes) return EFBIG;
+    if (size_t(st.st_size) == out.size()) return 0;
+  }
+  return EIO;  // the size keeps changing under the read: nothing sound to build on
+}
 
 // The whole content of a small file, without following a link; false when it cannot be
 // read (`err` then tells why).
@@ -106,13 +189,14 @@ bool ReadSmall(const std::string& path, std::string& out, int& err) {
   return n >= 0;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
+bool WriteAll(int fd, std::string_view bytes, const std::function<void()>& between = nullptr) {
   size_t done = 0;
   while (done < bytes.size()) {
-    ssize_t n = SYS(write(fd, bytes.data() + done, bytes.size() - done));
+    ssize_t n = SYS(write(fd, bytes.data() + done, std::min<size_t>(bytes.size() - done, 65536)));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     done += size_t(n);
+    if (between) between();
   }
   return true;
 }
@@ -123,30 +207,74 @@ std::string DirOf(const std::string& hostPath) {
 }
 std::string NameOf(const std::string& hostPath) { return hostPath.substr(hostPath.rfind('/') + 1); }
 
-// Temporary files of a file NAME are ".NAME.TOKEN.tmp" beside it.
+// The rights a new content gets: those of the file it replaces (its group where this user
+// may give it), or, for a new file in a set-gid folder, the folder's group, with group
+// write when the folder has it.
+void KeepRights(int fd, const std::string& dir, bool replacing, unsigned mode, unsigned gid) {
+  if (replacing) {
+    fchmod(fd, mode_t(mode & 07777));
+    struct stat now;
+    if (fstat(fd, &now) == 0 && now.st_gid != gid_t(gid)) {
+      if (fchown(fd, uid_t(-1), gid_t(gid)) != 0) {}
+      fchmod(fd, mode_t(mode & 07777));  // a change of group may drop set-id bits
+    }
+    return;
+  }
+  struct stat folder, now;
+  if (stat(dir.c_str(), &folder) != 0 || !(folder.st_mode & S_ISGID) || fstat(fd, &now) != 0)
+    return;
+  if (now.st_gid != folder.st_gid && fchown(fd, uid_t(-1), folder.st_gid) != 0) {}
+  if (folder.st_mode & S_IWGRP) fchmod(fd, (now.st_mode & 07777) | S_IRGRP | S_IWGRP);
+}
+
+// Leftovers removed by a save without a lock: temporary files of a crashed save, older or
+// newer than the stale bound by the folder's own clock (the time stamp of the file just made
+// there), so that a file dated in the future by a PC with a wrong clock goes too. A link is
+// removed, never followed.
 bool IsTempOf(std::string_view entry, std::string_view name) {
   constexpr std::string_view kEnd = ".tmp";
   return entry.size() == 1 + name.size() + 1 + 16 + kEnd.size() && entry[0] == '.' &&
          entry.substr(1, name.size()) == name && entry[1 + name.size()] == '.' &&
+         IsToken(entry.substr(2 + name.size(), 16)) &&
          entry.substr(entry.size() - kEnd.size()) == kEnd;
 }
-
-// Temporary files left by a crash: older than the stale bound by the folder's own clock
-// (the time stamp of the file just made there). A link is removed, never followed.
+// A holder's temporary files: ".NAME.TOKEN.tmp", ".NAME.TOKEN.K.tmp" (K from 1).
+bool IsHolderTemp(std::string_view entry, std::string_view name) {
+  if (IsTempOf(entry, name)) return true;
+  size_t head = name.size() + 2;
+  return entry.size() == head + 16 + 6 && entry.substr(0, head - 1) == "." + std::string(name) &&
+         entry[head - 1] == '.' && IsToken(entry.substr(head, 16)) && entry[head + 16] == '.' &&
+         entry[head + 17] >= '1' && entry[head + 17] <= '9' && entry.substr(head + 18) == ".tmp";
+}
 void RemoveStaleTemps(const std::string& dir, const std::string& name, time_t now) {
   DIR* d = opendir(dir.c_str());
   if (!d) return;
-  time_t limit = now - bounds().staleMs / 1000;
+  time_t bound = bounds().staleMs / 1000;
   while (dirent* e = readdir(d)) {
     if (!IsTempOf(e->d_name, name)) continue;
     std::string path = dir + "/" + e->d_name;
     struct stat st;
-    if (lstat(path.c_str(), &st) == 0 && st.st_mtime < limit) unlink(path.c_str());
+    if (lstat(path.c_str(), &st) == 0 && (st.st_mtime < now - bound || st.st_mtime > now + bound))
+      unlink(path.c_str());
   }
   closedir(d);
 }
 
-// The lock of one file: ".NAME.lck" beside it.
+// The fields of a lock's content: "host pid time token serial".
+std::string Field(const std::string& content, int index) {
+  size_t at = 0;
+  for (int i = 0; i < index; ++i) {
+    at = content.find(' ', at);
+    if (at == std::string::npos) return "";
+    ++at;
+  }
+  size_t end = content.find_first_of(" \n", at);
+  return content.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
+}  // namespace
+
+// The lock of one file: ".NAME.lck" beside it, and the names that go with it.
 class Lock {
  public:
   // `dir` holds the file `name` (as the file system names them).
@@ -154,21 +282,44 @@ class Lock {
       : dir_(dir), name_(name), path_(dir + "/." + name + ".lck") {}
   ~Lock() { Release(); }
 
-  UpdateResult Acquire();
+  UpdateResult Acquire(Wait& wait);
   void Release();
-  // Still in place as we made it: not broken meanwhile by a waiter that took it as stale.
-  bool StillOurs() const;
+  // The lock in place is ours: not broken meanwhile by a waiter that took it as stale.
+  bool Ours() const;
+  // Rewrites the lease when due, so that a holder that works long is not taken as stale.
+  void RenewIfDue();
+  // The k-th temporary file of this holder.
+  std::string TempName(int k) const { return TempOf(token_, k); }
+  Wait& wait() { return *wait_; }
 
  private:
+  std::string TempOf(const std::string& token, int k) const {
+    return dir_ + "/." + name_ + "." + token + (k ? "." + std::to_string(k) : "") + ".tmp";
+  }
+  std::string Content() const;
   int TryCreate();
   int TakenOr(int err) const;
   bool HolderIsDead(const std::string& content) const;
   bool Break(const std::string& seen);
+  bool Revoke(const std::string& content);
+  void PutBack(const std::string& moved, const std::string& content);
+  void Sweep();
 
-  std::string dir_, name_, path_, mine_;
+  std::string dir_, name_, path_, token_;
+  Wait* wait_ = nullptr;
+  int serial_ = 0;
+  long since_ = 0;
+  Clock::time_point renewed_;
   bool held_ = false;
   bool linkable_ = true;  // the folder has hard links
 };
+
+std::string Lock::Content() const {
+  char serial[16];
+  std::snprintf(serial, sizeof serial, "%06d", serial_ % 1000000);
+  return ThisHost() + " " + std::to_string(getpid()) + " " + std::to_string(since_) + " " +
+         token_ + " " + serial + "\n";
+}
 
 // EEXIST when the lock's name is taken, else `err`: over SFTP a create or a link onto an
 // existing name fails with a general failure (EPERM), not with EEXIST.
@@ -182,20 +333,22 @@ int Lock::TakenOr(int err) const {
 // crash leaves a lock without its holder's name; an exclusive create where the folder has
 // no hard links.
 int Lock::TryCreate() {
+  const std::string mine = Content();
   if (linkable_) {
-    std::string temp = dir_ + "/." + name_ + "." + Token() + ".tmp";
+    std::string temp = path_ + "." + token_ + ".tmp";
     int fd = SYS(open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | kFlags, 0644));
     if (fd < 0) return errno;
-    bool ok = WriteAll(fd, mine_);
+    bool ok = WriteAll(fd, mine);
     ok = SYS(close(fd)) == 0 && ok;
     int err = ok ? 0 : errno ? errno : EIO;
-    if (ok && SYS(link(temp.c_str(), path_.c_str())) != 0) err = TakenOr(errno);
+    // Our name removed by a holder's clean-up before the link: simply tried again.
+    if (ok && SYS(link(temp.c_str(), path_.c_str())) != 0) err = errno == ENOENT ? EEXIST : TakenOr(errno);
     unlink(temp.c_str());
     if (err == EEXIST) {
       // Linked all the same, when the answer of a network file system was lost.
       std::string content;
       int readErr = 0;
-      if (ReadSmall(path_, content, readErr) && content == mine_) return 0;
+      if (ReadSmall(path_, content, readErr) && content == mine) return 0;
     }
     if (err != EPERM && err != ENOSYS && err != EOPNOTSUPP && err != EMLINK) return err;
     linkable_ = false;
@@ -204,7 +357,7 @@ int Lock::TryCreate() {
   // Over SFTP a general failure is what an existing name gives, also when the holder has
   // removed its lock by the time we look: tried again, within the wait.
   if (fd < 0) return errno == EPERM ? EEXIST : TakenOr(errno);
-  bool ok = WriteAll(fd, mine_);
+  bool ok = WriteAll(fd, mine);
   ok = SYS(close(fd)) == 0 && ok;
   if (ok) return 0;
   int err = errno ? errno : EIO;
@@ -212,24 +365,22 @@ int Lock::TryCreate() {
   return err;
 }
 
-UpdateResult Lock::Acquire() {
-  static const std::string host = HostName();
-  mine_ = host + " " + std::to_string(getpid()) + " " + std::to_string(time(nullptr)) + " " +
-          Token() + "\n";
-  auto start = Clock::now();
-  auto deadline = start + std::chrono::milliseconds(bounds().waitMs);
-  const auto stale = std::chrono::milliseconds(bounds().staleMs);
+UpdateResult Lock::Acquire(Wait& wait) {
+  wait_ = &wait;
+  token_ = Token();
+  serial_ = 0;
+  since_ = long(time(nullptr));
   std::string seen;
-  auto seenSince = start;
+  auto seenSince = Clock::now();
   bool seenOnce = false;
-  std::minstd_rand jitter{unsigned(getpid())};
   int pauseUs = 500;
+  bounds().last.holderHere = false;
   for (;;) {
     int made = TryCreate();
     if (made == 0) {
       held_ = true;
-      double waited = std::chrono::duration<double>(Clock::now() - start).count();
-      if (waited > bounds().longestWait) bounds().longestWait = waited;
+      renewed_ = Clock::now();
+      Sweep();
       return UpdateResult::Ok;
     }
     if (made == EACCES || made == EPERM || made == EROFS) return UpdateResult::Refused;
@@ -240,11 +391,12 @@ UpdateResult Lock::Acquire() {
       // Released meanwhile; within the wait, since over SFTP a create refused for any
       // reason looks like a lock in the way.
       if (err == ENOENT) {
-        if (Clock::now() >= deadline) return UpdateResult::Busy;
+        if (wait.Over()) return UpdateResult::Busy;
         continue;
       }
-      content = "?";                // a link or something unreadable: judged by its age only
+      content = "?";  // a link or something unreadable: judged by its age only
     }
+    bounds().last.holderHere = content.compare(0, ThisHost().size() + 1, ThisHost() + " ") == 0;
     auto now = Clock::now();
     bool broken = false;
     if (HolderIsDead(content)) {
@@ -253,24 +405,52 @@ UpdateResult Lock::Acquire() {
       seen = content;
       seenSince = now;
       seenOnce = true;
-    } else if (now - seenSince >= stale) {
+    } else if (now - seenSince >= milliseconds(bounds().staleMs)) {
       broken = Break(content);
       seenOnce = false;
     }
-    if (now >= deadline) return UpdateResult::Busy;
+    if (wait.Over()) return UpdateResult::Busy;
     if (broken) continue;
-    std::this_thread::sleep_for(std::chrono::microseconds(pauseUs + int(jitter() % unsigned(pauseUs))));
-    if (pauseUs < 8000) pauseUs *= 2;
+    wait.Pause(pauseUs);
   }
 }
 
 bool Lock::HolderIsDead(const std::string& content) const {
-  static const std::string host = HostName();
+  const std::string& host = ThisHost();
   if (host.find('/') == std::string::npos) return false;  // no boot id: judged by age alone
   if (content.compare(0, host.size() + 1, host + " ") != 0) return false;
   long pid = std::strtol(content.c_str() + host.size() + 1, nullptr, 10);
   // Our own pid: updates of a process follow one another, so it is one whose release failed.
   return pid > 0 && (pid == getpid() || (kill(pid_t(pid), 0) != 0 && errno == ESRCH));
+}
+
+// Deletes the temporary files of the holder of a lock, so that its rename, if it is frozen
+// before it, fails instead of replacing a save made after it. False when one of them could
+// not be deleted (held open elsewhere to the end of the wait, no right): the lock may then
+// not be taken from it.
+bool Lock::Revoke(const std::string& content) {
+  std::string token = Field(content, 3);
+  if (!IsToken(token)) return true;  // no holder's name: it has no temporary file of ours
+  for (int k = 0; k < kMaxStaged; ++k) {
+    int err = Retrying(*wait_, [&] { return Unlink(TempOf(token, k)); });
+    if (err != 0 && err != ENOENT) return false;
+  }
+  return true;
+}
+
+// Puts back a lock moved away by mistake, unless another one has taken its place. One whose
+// content could not be read ("?") is moved back where no link can put it back.
+void Lock::PutBack(const std::string& moved, const std::string& content) {
+  if (linkable_ && SYS(link(moved.c_str(), path_.c_str())) == 0) return;
+  if (content == "?") {
+    struct stat st;
+    if (lstat(path_.c_str(), &st) != 0 && errno == ENOENT) SYS(rename(moved.c_str(), path_.c_str()));
+    return;
+  }
+  int fd = SYS(open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | kFlags, 0644));
+  if (fd < 0) return;
+  bool ok = WriteAll(fd, content);
+  if (SYS(close(fd)) != 0 || !ok) unlink(path_.c_str());
 }
 
 // Moves the stale lock out of the way under a name of our own, so that two waiters that
@@ -283,68 +463,281 @@ bool Lock::Break(const std::string& seen) {
   int readErr = 0;
   if (!ReadSmall(path_, now, readErr)) now = readErr == ENOENT ? std::string() : "?";
   if (now != seen) return true;
+  if (!Revoke(seen)) return false;
   std::string moved = path_ + "." + Token() + ".broken";
-  if (SYS(rename(path_.c_str(), moved.c_str())) != 0) return errno == ENOENT;
+  int err = Retrying(*wait_, [&] { return Rename(path_, moved); });
+  if (err != 0) return err == ENOENT;
   std::string content;
-  int err = 0;
-  if (!ReadSmall(moved, content, err)) content = "?";
-  // Not shown to be the stale lock: it goes back. Where no link can put it back (a folder
-  // without hard links, a failing link) it is moved back, unless a newer lock stands there.
-  if (content != seen && SYS(link(moved.c_str(), path_.c_str())) != 0 &&
-      TakenOr(errno) != EEXIST && SYS(rename(moved.c_str(), path_.c_str())) == 0)
-    return true;
-  unlink(moved.c_str());
+  if (!ReadSmall(moved, content, readErr)) {
+    if (readErr == ENOENT) return true;  // cleaned away meanwhile
+    content = "?";                       // not shown to be the stale one: it goes back
+  }
+  if (content != seen) {
+    Revoke(content);
+    PutBack(moved, content);
+  }
+  Retrying(*wait_, [&] { return unlink(moved.c_str()) == 0 ? 0 : errno; });
   return true;
 }
 
-bool Lock::StillOurs() const {
+// What earlier holders left, of any date: their temporary files (revoked: a holder whose
+// lock we now hold may not commit), moved locks and lock names of their own.
+void Lock::Sweep() {
+  DIR* d = opendir(dir_.c_str());
+  if (!d) return;
+  const std::string lck = "." + name_ + ".lck.";
+  std::vector<std::string> leftovers;
+  while (dirent* e = readdir(d)) {
+    std::string_view entry = e->d_name;
+    bool ofLock = entry.size() > lck.size() + 16 && entry.substr(0, lck.size()) == lck &&
+                  IsToken(entry.substr(lck.size(), 16)) &&
+                  (entry.substr(lck.size() + 16) == ".broken" || entry.substr(lck.size() + 16) == ".tmp");
+    if ((IsHolderTemp(entry, name_) || ofLock) && entry.find(token_) == std::string_view::npos)
+      leftovers.push_back(dir_ + "/" + e->d_name);
+  }
+  closedir(d);
+  for (const std::string& path : leftovers)
+    Retrying(*wait_, [&] { return unlink(path.c_str()) == 0 ? 0 : errno; });
+}
+
+bool Lock::Ours() const {
   std::string content;
   int err = 0;
-  return ReadSmall(path_, content, err) && content == mine_;
+  return held_ && ReadSmall(path_, content, err) && Field(content, 3) == token_;
+}
+
+void Lock::RenewIfDue() {
+  if (!held_ || Clock::now() - renewed_ < milliseconds(bounds().staleMs / 4)) return;
+  renewed_ = Clock::now();
+  // Through a descriptor of the lock we read as ours: if it is moved away meanwhile, the
+  // new serial goes with it, never into another holder's lock.
+  int fd = SYS(open(path_.c_str(), O_RDWR | O_NONBLOCK | kFlags));
+  if (fd < 0) return;
+  DropCachedPages(fd);
+  char buf[512];
+  ssize_t n = SYS(read(fd, buf, sizeof buf));
+  if (n > 0 && Field(std::string(buf, size_t(n)), 3) == token_) {
+    ++serial_;
+    std::string mine = Content();
+    if (SYS(pwrite(fd, mine.data(), mine.size(), 0)) != ssize_t(mine.size())) --serial_;
+  }
+  CloseQuietly(fd);
 }
 
 void Lock::Release() {
   if (!held_) return;
   held_ = false;
-  // Only our own: a lock broken as stale may since be another writer's.
-  if (StillOurs()) SYS(unlink(path_.c_str()));
+  fault::PauseAt(fault::Point::Release);
+  // Moved to a name of our own first: only what is ours is deleted. A frozen holder whose
+  // lock was broken may find another one's lock there.
+  std::string moved = path_ + "." + token_ + ".broken";
+  if (Retrying(*wait_, [&] { return Rename(path_, moved); }) != 0) return;
+  // Read back and removed without the fault seam: a clean-up, with nothing left to lose.
+  std::string content;
+  int fd = open(moved.c_str(), O_RDONLY | O_NONBLOCK | kFlags);
+  if (fd >= 0) {
+    char buf[512];
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n > 0) content.assign(buf, size_t(n));
+    close(fd);
+  }
+  if (fd >= 0 && Field(content, 3) != token_) {
+    Revoke(content);
+    PutBack(moved, content);
+  }
+  Retrying(*wait_, [&] { return unlink(moved.c_str()) == 0 ? 0 : errno; });
 }
 
-}  // namespace
+LockedFiles::~LockedFiles() {
+  for (const Staged& s : staged_)
+    if (!s.temp.empty()) unlink(s.temp.c_str());
+}
+
+UpdateResult LockedFiles::Read(std::string_view path, size_t maxBytes, std::string& bytes,
+                               bool& exists) const {
+  bytes.clear();
+  std::string hostPath = HostPath(path);
+  if (DirOf(hostPath) != dir_) return UpdateResult::Refused;
+  Seen seen{hostPath};
+  exists = true;
+  int fd = SYS(open(hostPath.c_str(), O_RDWR | O_NONBLOCK | kFlags));
+  if (fd < 0) {
+    if (errno != ENOENT) {
+      return errno == EIO || errno == ENOMEM || errno == EMFILE || errno == ENFILE
+                 ? UpdateResult::ReadFailed
+                 : UpdateResult::Refused;  // a link, a directory, no right to write
+    }
+    exists = false;
+    seen_.push_back(seen);
+    return UpdateResult::Ok;
+  }
+  struct stat st;
+  UpdateResult result = UpdateResult::Ok;
+  if (SYS(fstat(fd, &st)) != 0) result = UpdateResult::ReadFailed;
+  else if (!S_ISREG(st.st_mode) || host::ReadOnlyFile(st)) result = UpdateResult::Refused;
+  else if (ReadOpen(fd, maxBytes, bytes) != 0) result = UpdateResult::ReadFailed;
+  CloseQuietly(fd);
+  if (result != UpdateResult::Ok) {
+    bytes.clear();
+    return result;
+  }
+  seen.exists = true;
+  seen.mode = unsigned(st.st_mode);
+  seen.gid = unsigned(st.st_gid);
+  seen_.push_back(seen);
+  lock_.RenewIfDue();
+  return UpdateResult::Ok;
+}
+
+UpdateResult LockedFiles::Replace(std::string_view path, std::string_view bytes) const {
+  std::string target = HostPath(path);
+  if (DirOf(target) != dir_ || staged_.size() >= size_t(kMaxStaged)) return UpdateResult::Refused;
+  std::string temp = lock_.TempName(int(staged_.size()));
+  // The mode comes from the umask, as for any new file, unless it replaces one.
+  int fd = SYS(open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | kFlags, 0666));
+  if (fd < 0)
+    return errno == EACCES || errno == EPERM || errno == EROFS ? UpdateResult::Refused
+                                                               : UpdateResult::WriteFailed;
+  staged_.push_back({temp, target});
+  const Seen* seen = nullptr;
+  for (const Seen& s : seen_)
+    if (s.hostPath == target) seen = &s;
+  KeepRights(fd, dir_, seen && seen->exists, seen ? seen->mode : 0, seen ? seen->gid : 0);
+  bool ok = WriteAll(fd, bytes, [&] { lock_.RenewIfDue(); });
+  ok = ok && (SYS(fsync(fd)) == 0 || Unsyncable(errno));
+  ok = SYS(close(fd)) == 0 && ok;
+  lock_.RenewIfDue();
+  return ok ? UpdateResult::Ok : UpdateResult::WriteFailed;
+}
+
+// Puts the staged files in place. Busy: the lock was found lost, nothing put in place.
+UpdateResult LockedFiles::Update(std::string_view path, size_t maxBytes,
+                                 const std::function<bool(std::string&, bool)>& change) const {
+  if (lost_) return UpdateResult::Busy;
+  std::string bytes;
+  bool exists = false;
+  if (UpdateResult r = Read(path, maxBytes, bytes, exists); r != UpdateResult::Ok) return r;
+  if (!change(bytes, exists)) return exists ? UpdateResult::Ok : UpdateResult::Missing;
+  if (UpdateResult r = Replace(path, bytes); r != UpdateResult::Ok) return r;
+  return Commit();
+}
+
+UpdateResult LockedFiles::Commit() const {
+  if (lost_) return UpdateResult::Busy;
+  if (staged_.empty()) return UpdateResult::Ok;
+  Wait& wait = lock_.wait();
+  for (size_t i = 0; i < staged_.size(); ++i) {
+    lock_.RenewIfDue();
+    if (!lock_.Ours()) return lost_ = true, UpdateResult::Busy;  // the caller merges again
+    fault::PauseAt(fault::Point::Commit);
+    // Over SMB a reader holding the file open makes the rename fail for a moment.
+    int err = Retrying(wait, [&] { return Rename(staged_[i].temp, staged_[i].target); }, true);
+    if (err == ENOENT) return lost_ = true, UpdateResult::Busy;  // revoked by a run that took the lock
+    if (err != 0) return UpdateResult::WriteFailed;
+    staged_[i].temp.clear();
+  }
+  staged_.clear();
+  // The rename itself must reach the disk before the result counts as saved; a failure
+  // is tried again before it is told as a doubt.
+  for (int tries = 0;; ++tries) {
+    int dfd = SYS(open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    bool ok = dfd >= 0 && (SYS(fsync(dfd)) == 0 || Unsyncable(errno));
+    if (dfd >= 0) CloseQuietly(dfd);
+    if (ok) return UpdateResult::Ok;
+    if (tries == 2) return UpdateResult::Unsure;
+    std::this_thread::sleep_for(milliseconds(20));
+  }
+}
+
+UpdateResult UnderLock(std::string_view lockedPath,
+                       const std::function<UpdateResult(LockedFiles&)>& work) {
+  std::string hostTarget = HostPath(lockedPath);
+  std::string dir = DirOf(hostTarget);
+  // Named as given, not as found on disk, so that every writer takes the same lock.
+  PathParts parts = SplitPath(lockedPath);
+  std::string name = cp437::ToUtf8(parts.name + parts.ext);
+  Wait wait;
+  UpdateResult result = UpdateResult::Busy;
+  for (int round = 0; round < kMaxRounds; ++round) {
+    Lock lock(dir, name);
+    result = lock.Acquire(wait);
+    if (result != UpdateResult::Ok) break;
+    fault::PauseAt(fault::Point::Locked);
+    LockedFiles files(lock, dir);
+    result = work(files);
+    if (result == UpdateResult::Ok) result = files.Commit();
+    // The lock was found lost before the last file was put in place: again, afresh.
+    if (!files.lost_ || wait.Over()) break;
+  }
+  bounds().last.waited = wait.Seconds();
+  if (bounds().last.waited > bounds().longestWait) bounds().longestWait = bounds().last.waited;
+  return result;
+}
+
+UpdateResult UpdateFile(std::string_view path, size_t maxBytes,
+                        const std::function<bool(std::string& bytes, bool exists)>& change) {
+  return UnderLock(path, [&](LockedFiles& files) {
+    std::string bytes;
+    bool exists = false;
+    if (UpdateResult r = files.Read(path, maxBytes, bytes, exists); r != UpdateResult::Ok) return r;
+    if (!change(bytes, exists)) return exists ? UpdateResult::Ok : UpdateResult::Missing;
+    return files.Replace(path, bytes);
+  });
+}
+
+UpdateResult WithLockOf(std::string_view path,
+                        const std::function<UpdateResult(const LockedFiles&)>& work) {
+  return UnderLock(path, [&](LockedFiles& files) { return work(files); });
+}
+
+int ReadWholeFile(const std::string& hostPath, size_t maxBytes, std::string& bytes) {
+  bytes.clear();
+  int fd = open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return errno;
+  struct stat st;
+  int err = 0;
+  if (fstat(fd, &st) != 0) err = errno;
+  else if (S_ISDIR(st.st_mode)) err = EISDIR;
+  else if (st.st_size >= 0 && size_t(st.st_size) > maxBytes) err = EFBIG;
+  else err = ReadOpen(fd, maxBytes, bytes);
+  close(fd);
+  if (err) bytes.clear();
+  return err;
+}
 
 namespace detail {
 
-UpdateResult WriteReplacing(const std::string& hostTarget, std::string_view bytes,
-                            const std::function<bool()>& mayReplace) {
+UpdateResult WriteReplacing(const std::string& hostTarget, std::string_view bytes) {
   std::string dir = DirOf(hostTarget), name = NameOf(hostTarget);
   std::string temp;
   int fd = -1;
   for (int attempt = 0; attempt < 4 && fd < 0; ++attempt) {
     temp = dir + "/." + name + "." + Token() + ".tmp";
-    // The mode comes from the umask, as for any new file.
     fd = SYS(open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | kFlags, 0666));
     if (fd < 0 && errno != EEXIST)
       return errno == EACCES || errno == EPERM || errno == EROFS ? UpdateResult::Refused
                                                                  : UpdateResult::WriteFailed;
   }
   if (fd < 0) return UpdateResult::WriteFailed;
+  struct stat old;
+  bool replacing = lstat(hostTarget.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  KeepRights(fd, dir, replacing, replacing ? unsigned(old.st_mode) : 0,
+             replacing ? unsigned(old.st_gid) : 0);
   struct stat st {};
   bool ok = WriteAll(fd, bytes);
   ok = ok && (SYS(fsync(fd)) == 0 || Unsyncable(errno));
   ok = ok && SYS(fstat(fd, &st)) == 0;
   ok = SYS(close(fd)) == 0 && ok;
   if (ok) RemoveStaleTemps(dir, name, st.st_mtime);
-  ok = ok && (!mayReplace || mayReplace());
   if (!ok || SYS(rename(temp.c_str(), hostTarget.c_str())) != 0) {
     unlink(temp.c_str());
     return UpdateResult::WriteFailed;
   }
-  // The rename itself must reach the disk before the result counts as saved.
   int dfd = SYS(open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dfd < 0) return UpdateResult::WriteFailed;
+  if (dfd < 0) return UpdateResult::Unsure;
   ok = SYS(fsync(dfd)) == 0 || Unsyncable(errno);
   CloseQuietly(dfd);
-  return ok ? UpdateResult::Ok : UpdateResult::WriteFailed;
+  return ok ? UpdateResult::Ok : UpdateResult::Unsure;
 }
 
 }  // namespace detail
@@ -354,61 +747,10 @@ void SetLockBounds(int waitMs, int staleMs) {
   bounds().staleMs = staleMs;
 }
 
+void SetWaitNotice(std::function<void()> notice) { bounds().notice = std::move(notice); }
+
+const UpdateReport& LastUpdate() { return bounds().last; }
+
 double LongestLockWait() { return bounds().longestWait; }
-
-UpdateResult UpdateFile(std::string_view path, size_t maxBytes,
-                        const std::function<bool(std::string& bytes, bool exists)>& change) {
-  return WithLockOf(path, [&](const LockedFiles& files) { return files.Update(path, maxBytes, change); });
-}
-
-UpdateResult WithLockOf(std::string_view path, const std::function<UpdateResult(const LockedFiles&)>& work) {
-  std::string hostTarget = HostPath(path);
-  // Named as given, not as found on disk, so that every writer takes the same lock.
-  PathParts parts = SplitPath(path);
-  Lock lock(DirOf(hostTarget), cp437::ToUtf8(parts.name + parts.ext));
-  if (UpdateResult got = lock.Acquire(); got != UpdateResult::Ok) return got;
-  LockedFiles files([&] { return lock.StillOurs(); });
-  return work(files);
-}
-
-UpdateResult LockedFiles::Update(std::string_view path, size_t maxBytes,
-                                 const std::function<bool(std::string& bytes, bool exists)>& change) const {
-  std::string hostTarget = HostPath(path);
-
-  std::string bytes;
-  bool exists = true;
-  int fd = SYS(open(hostTarget.c_str(), O_RDWR | O_NONBLOCK | kFlags));
-  if (fd < 0) {
-    if (errno != ENOENT) {
-      return errno == EIO || errno == ENOMEM || errno == EMFILE || errno == ENFILE
-                 ? UpdateResult::ReadFailed
-                 : UpdateResult::Refused;  // a link, a directory, no right to write
-    }
-    exists = false;
-  } else {
-    struct stat st;
-    UpdateResult read = UpdateResult::Ok;
-    if (SYS(fstat(fd, &st)) != 0) read = UpdateResult::ReadFailed;
-    else if (!S_ISREG(st.st_mode) || host::ReadOnlyFile(st)) read = UpdateResult::Refused;
-    // Read to the end, whatever size was announced: a file system that caches sizes must
-    // not make us miss the last record.
-    DropCachedPages(fd);
-    char buf[16384];
-    while (read == UpdateResult::Ok) {
-      ssize_t n = SYS(::read(fd, buf, sizeof buf));
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) read = UpdateResult::ReadFailed;
-      else if (n == 0) break;
-      else if (bytes.size() + size_t(n) > maxBytes) read = UpdateResult::ReadFailed;
-      else bytes.append(buf, size_t(n));
-    }
-    if (read == UpdateResult::Ok && bytes.size() < size_t(st.st_size)) read = UpdateResult::ReadFailed;
-    CloseQuietly(fd);
-    if (read != UpdateResult::Ok) return read;
-  }
-  if (!change(bytes, exists)) return exists ? UpdateResult::Ok : UpdateResult::Missing;
-  // A lock lost meanwhile ends in a failure the caller reports, never in a second writer.
-  return detail::WriteReplacing(hostTarget, bytes, stillOurs_);
-}
 
 }  // namespace dos

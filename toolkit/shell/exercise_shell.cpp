@@ -1,9 +1,13 @@
 #include "toolkit/shell/exercise_shell.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/update_file.h"
+#include "platform/input/keyboard.h"
 #include "platform/graph/graph.h"
+#include "platform/host/audio.h"
 #include "platform/input/keys.h"
 #include "platform/platform.h"
 #include "platform/text/cp437.h"
@@ -66,9 +70,17 @@ Str Joined(std::initializer_list<std::string_view> parts) {
 
 // Why the pupil's result could not be saved, for the pupil (and the teacher called).
 Str NotSavedText(std::string_view code, ScoreFileResult why) {
+  if (why == ScoreFileResult::Unsure)
+    return Joined({"Attention : ton résultat n'a peut-être pas été enregistré !\r\rLe fichier "_cp,
+                   ScoreFileName(code), " a été écrit mais le dossier n'a pas pu être confirmé "
+                   "sur le disque"_cp, ".\rPréviens ton maître ou ta maîtresse."_cp});
   std::string_view reason;
   switch (why) {
-    case ScoreFileResult::Busy: reason = " est occupé par un autre poste"_cp; break;
+    // Another PC only when the lock in the way was not this one's.
+    case ScoreFileResult::Busy:
+      reason = dos::LastUpdate().holderHere ? " est occupé par un autre programme de ce poste"_cp
+                                            : " est occupé par un autre poste"_cp;
+      break;
     case ScoreFileResult::Unavailable: reason = " est introuvable ou protégé"_cp; break;
     case ScoreFileResult::Damaged: reason = " n'a pas pu être lu"_cp; break;
     default: reason = " n'a pas pu être écrit"_cp; break;
@@ -103,7 +115,9 @@ void ExerciseShell::Build() {
   if (appOptions().aboutBox) attach(kAboutButton);
 }
 
-void ExerciseShell::Describe(ViewDescription& out) const { out.text = shownName_.str(); }
+void ExerciseShell::Describe(ViewDescription& out) const {
+  out.text = barNotice_.empty() ? shownName_.str() : barNotice_.str();
+}
 
 void ExerciseShell::OnEvent(Event& event) {
   Application::OnEvent(event);
@@ -197,9 +211,18 @@ void ExerciseShell::QuitRequested() {
 
 void ExerciseShell::RecordResult() {
   if (pupilCode.empty() || answered == 0 || Score() == 0) return;
+  // After about a second of waiting for the file, the pupil is told why nothing moves.
+  dos::SetWaitNotice([this] {
+    ShowInBar("Enregistrement de ton résultat..."_cp);
+    input::keyboard().KeyWaiting();  // the frame is shown now, not after the wait
+  });
   ScoreFileResult saved = UpdateScoreRecord(pupilCode, current, pupil);
-  if (started_) WriteJournal(saved == ScoreFileResult::Ok ? "oui" : "non");
+  dos::SetWaitNotice(nullptr);
+  if (!barNotice_.empty()) ShowInBar("");
+  bool inPlace = saved == ScoreFileResult::Ok || saved == ScoreFileResult::Unsure;
+  if (started_) WriteJournal(inPlace ? "oui" : "non");
   Str n = IntToText(Score(), 2);
+  host::Play(host::Cue::kEnd);
   if (Succeeded())
     MessageBox(Joined({"Exercice réussi à "_cp, n, " %"}));
   else
@@ -275,6 +298,27 @@ void ExerciseShell::PaintBottomBar() {
           DarkGrey);
   }
   if (!shownName_.empty()) DrawPupilName();
+}
+
+void ExerciseShell::ShowInBar(std::string_view text) {
+  {
+    PaintScope paint(this);
+    int wide = std::max(graph::TextWidth(shownName_.view()), graph::TextWidth(barNotice_.view()));
+    wide = std::max(wide, graph::TextWidth(text));
+    // Right of the menu buttons (the last one ends before x = 320).
+    FillBar(std::max(width - wide - 14, 320), height - kBottomBarHeight + 2, width - 2, height - 2,
+            LightGrey);
+  }
+  barNotice_ = text;
+  if (!barNotice_.empty()) {
+    PaintScope paint(this);
+    graph::SetTextJustify(graph::kLeftText, graph::kVertCenterText);
+    graph::SetColor(Black);
+    graph::OutTextXY(width - graph::TextWidth(barNotice_.view()) - 13, height - 13,
+                     barNotice_.view());
+  } else if (!shownName_.empty()) {
+    DrawPupilName();
+  }
 }
 
 void ExerciseShell::DrawPupilName() {

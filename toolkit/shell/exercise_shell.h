@@ -51,7 +51,8 @@ class ExerciseShell : public Application {
   // ends the run. Before any pupil is known it only ends the run.
   void QuitRequested() override;
   std::string_view TypeName() const override { return "ExerciseShell"; }
-  void Describe(ViewDescription& out) const override;  // text: the pupil's name shown
+  void Describe(ViewDescription& out) const override;  // text: the pupil's name shown (or
+                                                       // the notice of a save that waits)
 
   // The registration check, then the pupil's name read from the score file and shown,
   // then NextExerciseCommand; or the code dialog again, or the end of the run.
@@ -99,10 +100,14 @@ class ExerciseShell : public Application {
   void Build();
   void OnRecordResult(Event& event);
   void DrawPupilName();
+  // The bottom bar's right part shows `text` in place of the pupil's name (while a save
+  // waits), or the name again when `text` is empty.
+  void ShowInBar(std::string_view text);
   // One entry in the pupil's journal for this run's end; `saved`: "oui", "non" or "-".
   void WriteJournal(std::string_view saved);
 
   Str shownName_;
+  Str barNotice_;           // shown in place of the name while a save waits
   bool started_ = false;    // the exercise was shown (NextExerciseCommand seen)
   bool journaled_ = false;  // this run's end is in the journal
   host::WallTime startedAt_;

@@ -340,6 +340,7 @@ ScoreFileResult AppendJournal(std::string_view dir, std::string_view code,
     case dos::UpdateResult::Missing:
     case dos::UpdateResult::Refused: return ScoreFileResult::Unavailable;
     case dos::UpdateResult::ReadFailed: return ScoreFileResult::Damaged;
+    case dos::UpdateResult::Unsure: return ScoreFileResult::Unsure;
     case dos::UpdateResult::WriteFailed: break;
   }
   return ScoreFileResult::WriteFailed;

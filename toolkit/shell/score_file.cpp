@@ -1,9 +1,11 @@
 #include "toolkit/shell/score_file.h"
 
+#include <cerrno>
 #include <cstring>
 #include <limits>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/errors.h"
 #include "platform/dos/update_file.h"
 #include "toolkit/system/memory.h"
 
@@ -71,39 +73,44 @@ class FileBytes {
   size_t capacity_ = 0, size_ = 0;
 };
 
-// Reads the whole file, read-only. Unavailable when it cannot be opened; Damaged when it is
-// shorter than its header, cannot be read whole, or the memory for it cannot be had.
-// `shape`, when given, gets the DOS error of the failure, if any, and the file's size.
+// Reads the whole file, read-only, fresh from a network mount (no cached size trusted) and
+// open only while it is read. Unavailable when it cannot be opened; Damaged when it is
+// shorter than its header, larger than any score file, cannot be read whole, or the memory
+// for it cannot be had. `shape`, when given, gets the DOS error of the failure, if any, and
+// the file's size.
 ScoreFileResult LoadPath(std::string_view path, FileBytes& bytes,
                          ScoreFileShape* shape = nullptr) {
   dos::Handle handle;
   int code = dos::Open(path, dos::Access::Read, handle);
   if (shape) shape->dosError = code;
   if (code != dos::kOk) return ScoreFileResult::Unavailable;
-  ScoreFileResult result = ScoreFileResult::Ok;
   int32_t size = 0;
-  uint32_t done = 0;
-  if ((code = dos::FileSize(handle, size)) != dos::kOk || size < int32_t(kPupilHeaderSize) ||
-      !bytes.Reserve(size_t(size)) ||
-      (code = dos::Read(handle, bytes.data(), uint32_t(size), done)) != dos::kOk ||
-      done < uint32_t(size))
-    result = ScoreFileResult::Damaged;
+  code = dos::FileSize(handle, size);
+  dos::Close(handle);
   if (shape) {
     shape->dosError = code;
     shape->size = size_t(size > 0 ? size : 0);
+    shape->tooLarge = size_t(size) > kMaxScoreFileSize;
   }
-  bytes.set_size(done);
-  dos::Close(handle);
-  return result;
+  if (code != dos::kOk || size_t(size) > kMaxScoreFileSize) return ScoreFileResult::Damaged;
+  std::string content;
+  int err = dos::ReadWholeFile(dos::HostPath(path), kMaxScoreFileSize, content);
+  if (shape) {
+    shape->size = err == EFBIG ? kMaxScoreFileSize + 1 : content.size();
+    shape->tooLarge = err == EFBIG;
+    shape->dosError = err == 0 || err == EFBIG ? 0 : dos::FromErrno(err);
+  }
+  if (err != 0 || content.size() < kPupilHeaderSize || !bytes.Reserve(content.size()))
+    return ScoreFileResult::Damaged;
+  std::memcpy(bytes.data(), content.data(), content.size());
+  bytes.set_size(content.size());
+  return ScoreFileResult::Ok;
 }
 
 ScoreFileResult Load(std::string_view code, FileBytes& bytes) {
   if (!UsableCode(code)) return ScoreFileResult::Unavailable;
   return LoadPath(ScoreFileName(code), bytes);
 }
-
-// Far above any pupil's file (47 000 records); a larger one is not a score file.
-constexpr size_t kMaxScoreFileSize = 1 << 20;
 
 ScoreFileResult FromUpdate(dos::UpdateResult r) {
   switch (r) {
@@ -112,6 +119,7 @@ ScoreFileResult FromUpdate(dos::UpdateResult r) {
     case dos::UpdateResult::Missing:
     case dos::UpdateResult::Refused: return ScoreFileResult::Unavailable;
     case dos::UpdateResult::ReadFailed: return ScoreFileResult::Damaged;
+    case dos::UpdateResult::Unsure: return ScoreFileResult::Unsure;
     case dos::UpdateResult::WriteFailed: break;
   }
   return ScoreFileResult::WriteFailed;
@@ -124,6 +132,7 @@ ScoreFileResult Edit(std::string_view code, const std::function<bool(std::string
   ScoreFileResult verdict = ScoreFileResult::Ok;
   dos::UpdateResult r = dos::UpdateFile(ScoreFileName(code), kMaxScoreFileSize,
                                         [&](std::string& bytes, bool exists) {
+                                          verdict = ScoreFileResult::Ok;  // run again afresh
                                           if (!exists) return false;
                                           if (bytes.size() < kPupilHeaderSize) {
                                             verdict = ScoreFileResult::Damaged;
@@ -215,7 +224,8 @@ bool CreateScoreFile(std::string_view code, const PupilHeader& header, bool repl
                                           bytes.assign(b.begin(), b.end());
                                           return true;
                                         });
-  return r == dos::UpdateResult::Ok;
+  // Unsure: the file is there, only the folder's sync failed.
+  return r == dos::UpdateResult::Ok || r == dos::UpdateResult::Unsure;
 }
 
 ScoreFileResult ReadPupilHeader(std::string_view code, PupilHeader& header) {

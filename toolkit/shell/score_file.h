@@ -67,7 +67,13 @@ enum class ScoreFileResult {
                 // only the final sync failed, may already be the new one)
   Busy,         // another run kept the file locked for longer than the wait: nothing was
                 // written
+  Unsure,       // the new content is in place, but the folder could not be synced: it may
+                // not survive a power cut
 };
+
+// Far above any pupil's file (47 000 records); a larger one is not a score file, and no
+// reader takes more of it than this.
+inline constexpr size_t kMaxScoreFileSize = 1 << 20;
 
 // code + ".sco": the name a new score file gets. An existing file is found whatever the
 // case of its name.
@@ -104,6 +110,7 @@ struct ScoreFileShape {
   size_t size = 0;      // the file's size
   size_t trailing = 0;  // bytes after the last full record: a partial record
   int dosError = 0;     // the DOS error of a file that could not be opened or read
+  bool tooLarge = false;  // larger than kMaxScoreFileSize: not read (Damaged)
 };
 
 // ReadScoreRecords for the score file at `path` (any directory). `shape`, when given, gets
@@ -114,7 +121,8 @@ ScoreFileResult ReadScoreFile(std::string_view path, PupilHeader& header,
 
 // Overwrites the file's record with the same key, or adds the record after the last full
 // one. Nothing is written (and no file is made) when the file is missing, cannot be
-// written (read-only, a link), is damaged or cannot be read whole.
+// written (read-only, a link), is damaged or cannot be read whole. Files above
+// kMaxScoreFileSize are Damaged for every operation, read or write, and never read whole.
 ScoreFileResult SaveScoreRecord(std::string_view code, const ScoreRecord& record);
 
 // The result of a finished run: `current` holds the key and the run's score in `best`.

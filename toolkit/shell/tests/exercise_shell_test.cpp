@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,6 +16,7 @@
 
 #include "platform/dos/fault.h"
 #include "platform/dos/update_file.h"
+#include "platform/host/host.h"
 #include "platform/text/cp437.h"
 #include "toolkit/controls/button.h"
 #include "toolkit/shell/tests/shell_fixture.h"
@@ -26,6 +28,20 @@ namespace {
 namespace fs = std::filesystem;
 using testing::CountColour;
 using testing::ViewsOf;
+
+// A lock's holder as this boot of this PC writes it.
+std::string ThisBoot() {
+  char host[256] = {};
+  gethostname(host, sizeof host - 1);
+  std::string id;
+  if (FILE* f = fopen("/proc/sys/kernel/random/boot_id", "r")) {
+    char b[64] = {};
+    if (fgets(b, sizeof b, f)) id = b;
+    fclose(f);
+  }
+  if (!id.empty() && id.back() == '\n') id.pop_back();
+  return std::string(host) + "/" + id;
+}
 
 class ExerciseShellTest : public testing::ShellTest {
  protected:
@@ -342,6 +358,12 @@ TEST_F(ExerciseShellTest, AResultThatCannotBeSavedIsSaidSo) {
          WriteFile(".ANNE.sco.lck", std::string(host) + " " + std::to_string(getppid()) + " 0 x\n");
        },
        " est occupé par un autre poste"_cp},
+      {"locked by a live run of this PC",
+       [] {
+         dos::SetLockBounds(100, 10000);
+         WriteFile(".ANNE.sco.lck", ThisBoot() + " " + std::to_string(getppid()) + " 0 x\n");
+       },
+       " est occupé par un autre programme de ce poste"_cp},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -361,6 +383,64 @@ TEST_F(ExerciseShellTest, AResultThatCannotBeSavedIsSaidSo) {
     for (const char* name : {"ANNE.sco", "elsewhere", ".ANNE.sco.lck"}) fs::remove(name);
     app.reset();
   }
+}
+
+// Forwards to the host in use and keeps what the screen says each time the frame is shown,
+// when it holds `wanted`.
+class FrameSpy : public host::Host {
+ public:
+  FrameSpy(host::Host& inner, std::string wanted) : inner_(inner), wanted_(std::move(wanted)) {}
+  bool OpenDisplay() override { return inner_.OpenDisplay(); }
+  void CloseDisplay() override { inner_.CloseDisplay(); }
+  void Pump() override {
+    inner_.Pump();
+    if (host::dumpProvider() && host::dumpProvider()().find(wanted_) != std::string::npos) ++seen;
+  }
+  void Wait() override { inner_.Wait(); }
+  void WaitTick() override { inner_.WaitTick(); }
+  uint32_t Ticks() override { return inner_.Ticks(); }
+  void AtInputPoint() override { inner_.AtInputPoint(); }
+  host::WallTime Now() override { return inner_.Now(); }
+  std::string MachineName() override { return inner_.MachineName(); }
+  int seen = 0;
+
+ private:
+  host::Host& inner_;
+  std::string wanted_;
+};
+
+// A save kept waiting by another run of this PC says so in the bottom bar after about a
+// second, where the pupil's name was; the name comes back and the result is saved.
+TEST_F(ExerciseShellTest, ASaveThatWaitsSaysSoThenSaves) {
+  StartWithAnne();
+  pid_t holder = fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    usleep(1500 * 1000);
+    unlink(".ANNE.sco.lck");
+    _exit(0);
+  }
+  WriteFile(".ANNE.sco.lck", ThisBoot() + " " + std::to_string(holder) + " 0 x\n");
+  app->ReportPoints(80);
+  ExpectMessage(Success("80"));
+  host::Host& original = host::current();
+  FrameSpy spy(original, "Enregistrement de ton résultat...");
+  host::Install(&spy);
+  Quit();
+  host::Install(&original);
+  waitpid(holder, nullptr, 0);
+  EXPECT_GT(spy.seen, 0) << "the wait was never shown";
+  EXPECT_GE(dos::LastUpdate().waited, 1.0);
+  EXPECT_LT(dos::LastUpdate().waited, 5.0);
+  ViewDescription shown;
+  app->Describe(shown);
+  EXPECT_EQ(shown.text, app->shownName().str());  // the notice is gone
+  ScoreRecord kept;
+  kept.program = ProgramName;
+  PupilHeader ignored;
+  FindScoreRecord("ANNE", kept, ignored);
+  EXPECT_EQ(kept.attempts, 1);
+  EXPECT_EQ(kept.best, 80);
 }
 
 TEST_F(ExerciseShellTest, ScoreCountsTheRunInProgress) {

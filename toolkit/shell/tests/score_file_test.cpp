@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -610,18 +611,178 @@ TEST_F(SharedScoreFileTest, LocksLeftBehindAreBrokenAndALiveOneIsWaitedFor) {
   }
 }
 
-// Temporary files of a crashed save: harmless, and removed by a later save once stale.
-TEST_F(SharedScoreFileTest, TemporaryFilesOfACrashAreRemovedWhenStale) {
+// What crashed or frozen saves leave (temporary files, moved locks, lock names of their
+// own), of any date, even dated in the future by a PC with a wrong clock: removed by the
+// next save of that file, since a holder that no longer has the lock may not commit
+// (another pupil's are left alone).
+TEST_F(SharedScoreFileTest, LeftoversOfEarlierSavesAreRemovedByTheNextOne) {
   WriteBytes("ANNE.sco", HeaderBytes("N", "P", "C"));
-  WriteBytes(".ANNE.sco.00000000000000aa.tmp", Bytes(10, 1));  // stale
-  WriteBytes(".ANNE.sco.00000000000000bb.tmp", Bytes(10, 2));  // recent: perhaps in use
-  WriteBytes(".BOB.sco.00000000000000cc.tmp", Bytes(10, 3));   // another pupil's
-  timespec old[2] = {{1, 0}, {1, 0}};
-  utimensat(AT_FDCWD, ".ANNE.sco.00000000000000aa.tmp", old, 0);
+  const std::vector<std::string> ours = {
+      ".ANNE.sco.00000000000000aa.tmp",      // old
+      ".ANNE.sco.00000000000000bb.tmp",      // recent
+      ".ANNE.sco.00000000000000cc.tmp",      // in the future
+      ".ANNE.sco.00000000000000dd.1.tmp",    // a second file of one update
+      ".ANNE.sco.lck.00000000000000ee.broken",
+      ".ANNE.sco.lck.00000000000000ff.tmp"};
+  for (const std::string& name : ours) WriteBytes(name, Bytes(10, 1));
+  WriteBytes(".BOB.sco.00000000000000cc.tmp", Bytes(10, 3));  // another pupil's
+  timespec old[2] = {{1, 0}, {1, 0}}, future[2] = {{time(nullptr) + 86400, 0}, {time(nullptr) + 86400, 0}};
+  utimensat(AT_FDCWD, ours[0].c_str(), old, 0);
+  utimensat(AT_FDCWD, ours[2].c_str(), future, 0);
   utimensat(AT_FDCWD, ".BOB.sco.00000000000000cc.tmp", old, 0);
   ASSERT_EQ(Finish("ANNE", "tables", "TRIALIEN", 90), ScoreFileResult::Ok);
-  EXPECT_EQ(Names(), (std::vector<std::string>{".ANNE.sco.00000000000000bb.tmp",
-                                               ".BOB.sco.00000000000000cc.tmp", "ANNE.sco"}));
+  EXPECT_EQ(Names(), (std::vector<std::string>{".BOB.sco.00000000000000cc.tmp", "ANNE.sco"}));
+}
+
+// A save keeps the file's rights whatever the saver's umask (pupils of one group share
+// the class folder): its mode, and its group where the saver may give it; a new file in a
+// set-gid class folder gets the folder's group and group write.
+TEST_F(SharedScoreFileTest, ASaveKeepsTheRightsOfTheFileAndOfTheClassFolder) {
+  // A group to give: any when we may, else one of ours other than the current one.
+  gid_t other = 4242;
+  if (getuid() != 0) {
+    gid_t groups[64];
+    int n = getgroups(64, groups);
+    other = getegid();
+    for (int i = 0; i < n; ++i)
+      if (groups[i] != getegid()) other = groups[i];
+  }
+  mode_t before = umask(022);
+  WriteBytes("ANNE.sco", HeaderBytes("N", "P", "C"));
+  ASSERT_EQ(chmod("ANNE.sco", 0664), 0);
+  ASSERT_EQ(chown("ANNE.sco", uid_t(-1), other), 0);
+  EXPECT_EQ(Finish("ANNE", "tables", "TRIALIEN", 90), ScoreFileResult::Ok);
+  struct stat st;
+  ASSERT_EQ(stat("ANNE.sco", &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0664u);
+  EXPECT_EQ(st.st_gid, other);
+  EXPECT_EQ(Stored("ANNE", "tables", "TRIALIEN").attempts, 1);
+
+  ASSERT_EQ(mkdir("classe", 0775), 0);
+  ASSERT_EQ(chown("classe", uid_t(-1), other), 0);
+  ASSERT_EQ(chmod("classe", 02775), 0);
+  {
+    test_support::InDirectory in("classe");
+    EXPECT_TRUE(CreateScoreFile("NEW", Pupil("N", "P", "C")));
+    EXPECT_EQ(Finish("NEW", "tables", "TRIALIEN", 90), ScoreFileResult::Ok);
+  }
+  ASSERT_EQ(stat("classe/NEW.sco", &st), 0);
+  EXPECT_EQ(st.st_gid, other);
+  EXPECT_EQ(st.st_mode & 0060, 0060u) << std::oct << (st.st_mode & 07777);
+  umask(before);
+}
+
+// A file far above the save bound (a copy gone wrong, a file that is not a pupil's) is
+// refused by every reader and by a save as damaged, without being read: in constant memory
+// and at once, whatever its size. One byte above the bound is enough.
+TEST_F(SharedScoreFileTest, AFileAboveTheSaveBoundIsRefusedByEveryReader) {
+  for (off_t size : {off_t(kMaxScoreFileSize) + 1, off_t(3) << 30}) {
+    SCOPED_TRACE(size);
+    WriteBytes("HUGE.sco", HeaderBytes("N", "P", "C") + RecordBytes("tables", "TRIALIEN", 3, 80));
+    ASSERT_EQ(truncate("HUGE.sco", size), 0);  // sparse: no disk used
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    long rssBefore = usage.ru_maxrss;
+    auto begin = std::chrono::steady_clock::now();
+    PupilHeader header;
+    header.surname = "kept";
+    EXPECT_EQ(ReadPupilHeader("HUGE", header), ScoreFileResult::Damaged);
+    EXPECT_TRUE(header.surname.empty());
+    ScoreRecord r = Key("tables", "TRIALIEN");
+    EXPECT_EQ(FindScoreRecord("HUGE", r, header), ScoreFileResult::Damaged);
+    EXPECT_EQ(r.attempts, 0);
+    ScoreFileShape shape;
+    int visited = 0;
+    EXPECT_EQ(ReadScoreFile("HUGE.sco", header, [&](const ScoreRecord&) { ++visited; }, &shape),
+              ScoreFileResult::Damaged);
+    EXPECT_TRUE(shape.tooLarge);
+    EXPECT_EQ(visited, 0);
+    EXPECT_EQ(Finish("HUGE", "tables", "TRIALIEN", 90), ScoreFileResult::Damaged);
+    double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    getrusage(RUSAGE_SELF, &usage);
+    EXPECT_LT(usage.ru_maxrss - rssBefore, 8 * 1024) << "kB more at the peak";
+    EXPECT_LT(took, 2.0);
+    EXPECT_EQ(fs::file_size("HUGE.sco"), uintmax_t(size));
+    fs::remove("HUGE.sco");
+  }
+}
+
+// Waits for `child` to stop (SIGSTOP) or to end, for at most 10 s; true when it stopped.
+bool StoppedWithin(pid_t child) {
+  for (int i = 0; i < 1000; ++i) {
+    int status = 0;
+    pid_t got = waitpid(child, &status, WNOHANG | WUNTRACED);
+    if (got == child) return WIFSTOPPED(status);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+// A run frozen at one moment of its save for longer than the stale bound (a laptop closed
+// during the save, a stalled PC or network): another run takes the lock as stale and
+// saves, and then the frozen one goes on. Each result is in the file or its run was told;
+// and the frozen run's release never takes away the lock of the run that broke its own.
+TEST_F(SharedScoreFileTest, ARunFrozenAnywhereInItsSaveLosesNoResultSilently) {
+  using dos::fault::Point;
+  const Bytes old = HeaderBytes("N", "P", "C") + RecordBytes("tables", "TRIALIEN", 3, 80);
+  int saved = 0, told = 0, lost = 0;
+  for (auto [at, during] : {std::pair{Point::Locked, false}, {Point::Locked, true},
+                            {Point::Commit, false}, {Point::Commit, true},
+                            {Point::Release, false}, {Point::Release, true}}) {
+    // The frozen run goes on while the other one holds the lock, or after its save.
+    const char* when = during ? "during the other's save" : "after the other's save";
+    SCOPED_TRACE(std::string(dos::fault::PointName(at)) + ", " + when);
+    WriteBytes("ANNE.sco", old);
+    dos::SetLockBounds(5000, 300);
+    int result[2];
+    ASSERT_EQ(pipe(result), 0);
+    pid_t frozen = fork();
+    ASSERT_GE(frozen, 0);
+    if (frozen == 0) {
+      bool once = false;
+      dos::fault::SetPauseHook([&](Point p) {
+        if (p == at && !once) once = true, raise(SIGSTOP);
+      });
+      char r = char(Finish("ANNE", "tables", "TRIALIEN", 50));
+      _exit(write(result[1], &r, 1) == 1 ? 0 : 1);
+    }
+    close(result[1]);
+    ASSERT_TRUE(StoppedWithin(frozen));
+    bool lockKept = true;
+    dos::fault::SetPauseHook([&](Point p) {
+      if (p != Point::Locked || !during) return;
+      kill(frozen, SIGCONT);
+      int status = 0;
+      waitpid(frozen, &status, 0);
+      lockKept = fs::exists(".ANNE.sco.lck");
+    });
+    auto begin = std::chrono::steady_clock::now();
+    ScoreFileResult other = Finish("ANNE", "tables", "TRIALIEN", 60);
+    double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    dos::fault::SetPauseHook(nullptr);
+    kill(frozen, SIGCONT);
+    waitpid(frozen, nullptr, 0);
+    char r = -1;
+    ASSERT_EQ(read(result[0], &r, 1), 1);
+    close(result[0]);
+    ScoreFileResult mine = ScoreFileResult(r);
+    EXPECT_TRUE(lockKept) << "the frozen run's release took away the other run's lock";
+    int oks = (other == ScoreFileResult::Ok) + (mine == ScoreFileResult::Ok);
+    int counted = Stored("ANNE", "tables", "TRIALIEN").attempts - 3;
+    saved += counted;
+    told += 2 - oks;
+    if (counted < oks) lost += oks - counted;
+    EXPECT_EQ(counted, oks) << "said saved: " << oks << ", in the file: " << counted;
+    EXPECT_EQ(other, ScoreFileResult::Ok);
+    EXPECT_EQ(Stored("ANNE", "tables", "TRIALIEN").best, 80);
+    EXPECT_LT(waited, 3.0);
+    std::printf("frozen at %s, going on %s: results saved %d of 2, told %d, other run waited "
+                "%.2f s\n", dos::fault::PointName(at), when, counted, 2 - oks, waited);
+    std::error_code ec;
+    fs::remove(".ANNE.sco.lck", ec);
+  }
+  EXPECT_EQ(lost, 0) << "results said saved and not in the file";
+  std::printf("frozen runs: saved %d, told %d, lost silently %d\n", saved, told, lost);
 }
 
 // A pupil registered on another PC while this one was typing the same code keeps the
