@@ -7,9 +7,10 @@
 #   scripts/setup.sh package    what building the Debian package needs
 set -euo pipefail
 
-# GoogleTest too: the build configures the tests unless told otherwise.
+# GoogleTest too: the build configures the tests unless told otherwise. espeak-ng reads
+# aloud (--voix), its French voice in espeak-ng-data.
 build=(g++ cmake ninja-build pkg-config gzip libsdl2-dev libpng-dev console-setup-linux libgtest-dev
-       libcpp-httplib-dev nlohmann-json3-dev)
+       libcpp-httplib-dev nlohmann-json3-dev libespeak-ng-dev espeak-ng-data)
 # A real window under a virtual X server, driven and captured.
 window=(xvfb xdotool x11-apps)
 # Fuzzing and sanitizers (clang's libFuzzer and runtimes; llvm for symbolised reports).

@@ -162,6 +162,10 @@ TEST_F(InstalledPackage, FractionFindsItsSeriesAndKeepsScoresInTheClassFolder) {
                                    menu.start(), {"HOME=" + menu.home().string()});
   EXPECT_EQ(report.exitCode, 0) << report.err;
   EXPECT_NE(report.out.find("PAUL  MARTIN Paul  CE2"), std::string::npos) << report.out;
+  e2e::RunResult listed = e2e::Run(bin / "eleves", {(menu.home() / "Classe").string()},
+                                   menu.start(), {"HOME=" + menu.home().string()});
+  EXPECT_EQ(listed.exitCode, 0) << listed.err;
+  EXPECT_NE(listed.out.find("PAUL  Martin  Paul    CE2"), std::string::npos) << listed.out;
   std::vector<std::string> files{"--apercu", (menu.home() / "apercu").string()};
   for (const auto& e : fs::directory_iterator(data)) {
     std::string ext = e.path().extension().string();
