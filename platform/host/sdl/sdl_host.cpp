@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/host/hosts.h"
+#include "platform/host/sdl/sdl_audio.h"
 #include "platform/input/keyboard.h"
 #include "platform/input/keys.h"
 #include "platform/input/mouse.h"
@@ -67,8 +68,17 @@ Size DefaultWindowSize(int w, int h) {
 
 SdlHost::SdlHost(const platform::Options& options) : options_(options) {}
 
+AudioSink* SdlHost::OpenAudio() {
+  if (!audioTried_) {
+    audioTried_ = true;
+    audio_ = SdlAudio::Open();
+  }
+  return audio_.get();
+}
+
 SdlHost::~SdlHost() {
   if (closing_) return;  // an X error ends the process from inside SDL: leave SDL alone
+  audio_.reset();
   CloseDisplay();
   SDL_Quit();
 }
@@ -238,6 +248,15 @@ void SdlHost::Handle(const SDL_Event& e) {
       break;
     case SDL_KEYDOWN: {
       const SDL_Keysym& k = e.key.keysym;
+      // The reading key, the host's own like F11: the program never sees it.
+      if (k.sym == SDLK_F12) {
+        if (Speaker* s = speaker(); s && !e.key.repeat) {
+          const input::MouseStatus& m = input::mouse().status();
+          s->ReadAt(m.x, m.y);
+        }
+        dropText_ = true;
+        break;
+      }
       if (TogglesFullScreen(k.sym, k.mod)) {
         if (!e.key.repeat) ToggleFullScreen();
         dropText_ = true;

@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/host/host.h"
 #include "platform/host/sdl/frame_composer.h"
@@ -58,6 +59,7 @@ class SdlHost : public Host {
   void WaitTick() override;
   uint32_t Ticks() override;
   void AtInputPoint() override;
+  AudioSink* OpenAudio() override;
 
   SDL_Window* window() const { return window_; }
 
@@ -76,6 +78,8 @@ class SdlHost : public Host {
   void ToggleFullScreen();
 
   platform::Options options_;
+  std::unique_ptr<AudioSink> audio_;
+  bool audioTried_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Surface* converted_ = nullptr;  // for window surfaces that are not 32-bit
 
