@@ -37,6 +37,7 @@ fs::path ProgramPath(const std::string& program);  // build/bin/program
 
 // A headless run's screenshot read back as colour indices, with its palette.
 using test_support::Screenshot;
+using Image = Screenshot;  // its name in tests written before it was shared
 bool ReadPng(const fs::path& file, Screenshot& image);
 
 // A small JSON reader, enough for the view dump.

@@ -21,6 +21,12 @@ class Path : public std::filesystem::path {
  public:
   Path(std::filesystem::path p) : std::filesystem::path(std::move(p)) {}
   operator std::string_view() const { return native(); }
+  friend std::string operator+(const Path& p, std::string_view text) {
+    return p.native() + std::string(text);
+  }
+  friend std::string operator+(std::string_view text, const Path& p) {
+    return std::string(text) + p.native();
+  }
 };
 
 class TempDir {
