@@ -181,7 +181,7 @@ void ExerciseShell::IdentifyPupil() {
   switch (CheckRegistration(pupilCode)) {
     case Registration::Known:
       ReadPupilHeader(pupilCode, pupil);
-      shownName_ = PupilNameText(pupil);
+      shownName_ = PupilNameText(pupil, platform::options().accents);
       DrawPupilName();
       PostCommand(NextExerciseCommand, this);
       break;
