@@ -276,7 +276,7 @@ void ExerciseShell::BrowseScores() {
     return;
   }
   MessageBox(browser->ErrorText());
-  browser->Destroy(true);
+  DestroyView(browser);
 }
 
 void ExerciseShell::ShowHelpFile() {
