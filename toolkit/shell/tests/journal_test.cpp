@@ -179,6 +179,47 @@ TEST(Journal, FilesOfAPupilAreItsJournalAndItsDatedArchivesOnly) {
             (std::vector<std::string>{"anne-2026-06-30.JNL", "ANNE-2027-01-04.jnl", "ANNE.jnl"}));
 }
 
+// The end of a run with points: its record and its entry change together, under one hold
+// of the lock; a journal that cannot be written is told apart, the score file untouched.
+TEST(Journal, AResultAndItsEntryAreSavedTogether) {
+  test_support::TempDir dir;
+  const test_support::InDirectory inside(dir.path());
+  PupilHeader pupil;
+  pupil.surname = "Dupont";
+  auto header = pupil.ToBytes();
+  dir.Write("ANNE.sco", std::string(header.begin(), header.end()));
+  ScoreRecord current;
+  current.exercise = "addition";
+  current.program = "TRIALIEN";
+  current.best = 80;
+  JournalEntry entry = Sample();
+  entry.saved = "-";
+  bool journalFault = true;
+  ASSERT_EQ(SaveResultWithJournal("ANNE", current, pupil, entry, journalFault), ScoreFileResult::Ok);
+  EXPECT_FALSE(journalFault);
+  EXPECT_EQ(current.attempts, 1);
+  ScoreRecord stored = current;
+  EXPECT_EQ(FindScoreRecord("ANNE", stored, pupil), ScoreFileResult::Ok);
+  EXPECT_EQ(stored.attempts, 1);
+  EXPECT_EQ(stored.best, 80);
+  Read r = ReadAll(dir / "ANNE.jnl");
+  ASSERT_EQ(r.entries.size(), 1u);
+  EXPECT_EQ(r.entries[0].saved, "oui");
+
+  const std::string before = dir.Read("ANNE.sco");
+  fs::remove(dir / "ANNE.jnl");
+  fs::create_directory(dir / "ANNE.jnl");
+  EXPECT_NE(SaveResultWithJournal("ANNE", current, pupil, entry, journalFault), ScoreFileResult::Ok);
+  EXPECT_TRUE(journalFault);
+  EXPECT_EQ(dir.Read("ANNE.sco"), before);
+  // A score file cut short of its header: nothing is written, and it is not the journal's fault.
+  dir.Write("ANNE.sco", before.substr(0, 20));
+  fs::remove(dir / "ANNE.jnl");
+  EXPECT_EQ(SaveResultWithJournal("ANNE", current, pupil, entry, journalFault), ScoreFileResult::Damaged);
+  EXPECT_FALSE(journalFault);
+  EXPECT_FALSE(fs::exists(dir / "ANNE.jnl"));
+}
+
 // A run killed at any moment of its append leaves the journal whole: the entries before it
 // and perhaps its own, every line complete.
 TEST(Journal, KilledDuringAnAppendLeavesWholeLines) {
@@ -208,6 +249,55 @@ TEST(Journal, KilledDuringAnAppendLeavesWholeLines) {
     appended = now;
   }
   EXPECT_GT(appended, 0);
+}
+
+// Killed while a result is saved with its entry: the record's attempts and the journal's
+// entries stay in step (the journal is put in place first: at most one entry ahead).
+TEST(Journal, KilledDuringASaveKeepsTheRecordAndTheJournalInStep) {
+  test_support::TempDir dir;
+  PupilHeader pupil;
+  pupil.surname = "Dupont";
+  auto header = pupil.ToBytes();
+  dir.Write("ANNE.sco", std::string(header.begin(), header.end()));
+  std::mt19937 random(11);
+  int saved = 0;
+  for (int round = 0; round < 20; ++round) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (chdir(dir.path().c_str()) != 0) _exit(1);
+      JournalEntry e = Sample();
+      for (;;) {
+        ScoreRecord current;
+        current.exercise = "addition";
+        current.program = "TRIALIEN";
+        current.best = 50;
+        PupilHeader p;
+        bool fault = false;
+        SaveResultWithJournal("ANNE", current, p, e, fault);
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(300 + random() % 4000));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ScoreRecord stored;
+    stored.exercise = "addition";
+    stored.program = "TRIALIEN";
+    PupilHeader read;
+    ASSERT_EQ(ReadScoreFile(dir / "ANNE.sco", read, [&](const ScoreRecord& r) { if (r.SameKey(stored)) stored = r; }),
+              ScoreFileResult::Ok);
+    int entries = 0;
+    if (fs::exists(dir / "ANNE.jnl")) {
+      Read r = ReadAll(dir / "ANNE.jnl");
+      EXPECT_TRUE(r.problems.empty()) << "round " << round;
+      entries = int(r.entries.size());
+    }
+    EXPECT_GE(entries, stored.attempts) << "round " << round;
+    EXPECT_LE(entries, stored.attempts + 1) << "round " << round;
+    saved = stored.attempts;
+  }
+  EXPECT_GT(saved, 0);
 }
 
 }  // namespace
