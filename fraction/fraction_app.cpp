@@ -1,6 +1,7 @@
 #include "fraction/fraction_app.h"
 
 #include "platform/dos/dos.h"
+#include "platform/host/audio.h"
 #include "platform/text/cp437.h"
 #include "toolkit/controls/bevel.h"
 #include "toolkit/images/pcx_picture.h"
@@ -60,6 +61,8 @@ void FractionApp::ShowExercise() {
   bool sound = shown && shown->StatusOk();
   tk::InsertView(shown);
   if (sound) dialog = shown;
+  // The question as it stands beside the picture.
+  if (sound && host::speaker()) host::Say(tk::SpokenText(*shown));
 }
 
 void FractionApp::PaintFace() {

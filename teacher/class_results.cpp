@@ -68,15 +68,29 @@ std::pair<std::string, std::string> ColumnOf(const tk::JournalEntry& e) {
   return {e.program, RecordExercise(e.exercise)};
 }
 
-// Reads the journal and archives of `code`; damaged lines become problems.
-void ReadJournal(const std::string& dir, const std::string& code, const Period& period, Pupil& pupil,
-                 std::vector<FileProblem>& problems) {
-  for (const std::string& name : tk::JournalFiles(dir, code)) {
+// The journals and their archives in the folder, by pupil code (in capitals), each pupil's
+// oldest archive first and the journal itself last.
+using JournalNames = std::map<std::string, std::vector<std::pair<std::string, std::string>>>;
+JournalNames ListJournals(std::string_view dir) {
+  JournalNames byCode;
+  std::vector<std::string> names;
+  ListFiles(dir, "*.JNL", 0, names);
+  std::string code, day;
+  for (const std::string& name : names)
+    if (tk::JournalFileOf(name, code, day)) byCode[code].emplace_back(day.empty() ? "~" : day, name);
+  for (auto& [c, files] : byCode) std::sort(files.begin(), files.end());
+  return byCode;
+}
+
+// Reads the journal and archives of a pupil; damaged lines become problems.
+void ReadJournal(const std::string& dir, const std::vector<std::pair<std::string, std::string>>& files,
+                 const Period& period, Pupil& pupil, std::vector<FileProblem>& problems) {
+  for (const auto& [day, name] : files) {
     pupil.hasJournal = true;
     std::vector<tk::JournalProblem> damaged;
     int err = 0;
     tk::ScoreFileResult read = tk::ReadJournalFile(
-        dir + name, [&](const tk::JournalEntry& e) { if (period.Holds(e)) pupil.journal.push_back(e); },
+        dir + name, [&](tk::JournalEntry& e) { if (period.Holds(e)) pupil.journal.push_back(std::move(e)); },
         &damaged, &err);
     const std::string shown = cp437::ToUtf8(name);
     if (read == tk::ScoreFileResult::Unavailable)
@@ -122,7 +136,7 @@ void MergeJournal(Pupil& pupil, const Period& period) {
 
 // Reads one pupil's file; false when nothing of it can be used.
 bool ReadPupil(const std::string& dir, const std::string& fileName, const Period& period,
-               Pupil& pupil, std::vector<FileProblem>& problems) {
+               const JournalNames& journals, Pupil& pupil, std::vector<FileProblem>& problems) {
   const std::string shown = cp437::ToUtf8(fileName);
   const std::string code = fileName.substr(0, fileName.rfind('.'));
   tk::PupilHeader header;
@@ -192,7 +206,8 @@ bool ReadPupil(const std::string& dir, const std::string& fileName, const Period
                                         " après le dernier enregistrement complet (un "
                                         "enregistrement coupé, non compté)");
   for (std::string& why : damaged) problems.push_back({shown, std::move(why)});
-  ReadJournal(dir, code, period, pupil, problems);
+  if (auto found = journals.find(upper); found != journals.end())
+    ReadJournal(dir, found->second, period, pupil, problems);
   MergeJournal(pupil, period);
   return true;
 }
@@ -213,9 +228,10 @@ ClassResults ReadClassFiles(std::string_view dir, const std::vector<std::string>
   c.name = FolderName(dir);
   c.period = period;
   const std::string base = WithSlash(dir);
+  const JournalNames journals = ListJournals(dir);
   for (const std::string& file : files) {
     Pupil pupil;
-    if (ReadPupil(base, file, period, pupil, c.problems)) {
+    if (ReadPupil(base, file, period, journals, pupil, c.problems)) {
       c.anyJournal |= pupil.hasJournal;
       c.pupils.push_back(std::move(pupil));
     }
@@ -241,19 +257,25 @@ ClassResults ReadClassFiles(std::string_view dir, const std::vector<std::string>
       ex.bestSum += result.best;
       if (result.Succeeded()) ++ex.succeeded;
     }
+  for (Pupil& p : c.pupils) {
+    p.journalColumn.clear();
+    for (const tk::JournalEntry& e : p.journal) {
+      auto found = columns.find(ColumnOf(e));
+      p.journalColumn.push_back(found == columns.end() ? -1 : int(found->second));
+    }
+  }
   return c;
 }
 
 // "3 | faux : 1 / 3 | juste : 1 / 4 | 3" into its parts.
-std::vector<std::string_view> Parts(std::string_view item) {
-  std::vector<std::string_view> parts;
+void Parts(std::string_view item, std::vector<std::string_view>& parts) {
+  parts.clear();
   for (size_t at = 0;;) {
     size_t bar = item.find(" | ", at);
     parts.push_back(item.substr(at, bar == std::string_view::npos ? std::string_view::npos : bar - at));
     if (bar == std::string_view::npos) break;
     at = bar + 3;
   }
-  return parts;
 }
 
 }  // namespace
@@ -442,49 +464,53 @@ std::string PortableName(std::string_view utf8) {
   return out.empty() ? "classe" : out;
 }
 
-std::vector<HardItem> HardestItems(const ClassResults& c, const Exercise& e, size_t most) {
-  std::map<std::string, HardItem> items;
-  std::map<int, HardItem> numbered;  // the fractions' exercises, by number
-  const bool series = e.program == kFractions && !e.exercise.empty();
-  int runs = 0;
+std::vector<std::vector<HardItem>> HardestItems(const ClassResults& c, size_t most) {
+  struct Tally {
+    std::map<std::string, HardItem> pairs;
+    std::map<int, HardItem> numbered;  // the fractions' exercises, by number
+    int runs = 0;
+  };
+  std::vector<Tally> tallies(c.exercises.size());
+  std::vector<std::string_view> parts, wrong;
   for (const Pupil& p : c.pupils)
-    for (const tk::JournalEntry& entry : p.journal) {
-      if (ColumnOf(entry) != std::make_pair(e.program, e.exercise) || entry.detail.empty()) continue;
-      ++runs;
-      std::set<std::string> wrong;  // a pair or an exercise counts once a run
+    for (size_t k = 0; k < p.journal.size(); ++k) {
+      const tk::JournalEntry& entry = p.journal[k];
+      int column = k < p.journalColumn.size() ? p.journalColumn[k] : -1;
+      if (column < 0 || entry.detail.empty()) continue;
+      const Exercise& e = c.exercises[size_t(column)];
+      Tally& t = tallies[size_t(column)];
+      const bool series = e.program == kFractions && !e.exercise.empty();
+      ++t.runs;
+      wrong.clear();  // a pair counts once a run
       for (const std::string& item : entry.detail) {
-        std::vector<std::string_view> parts = Parts(item);
+        Parts(item, parts);
         if (series) {
           int n = std::atoi(std::string(parts[0]).c_str());
           if (n <= 0) continue;
-          HardItem& h = numbered[n];
-          h.item = "exercice n° " + std::to_string(n);
+          HardItem& h = t.numbered[n];
           ++h.runs;
           bool missed = false;
-          for (size_t k = 1; k + 1 < parts.size(); ++k) missed |= parts[k].substr(0, 4) == "faux";
+          for (size_t i = 1; i + 1 < parts.size(); ++i) missed |= parts[i].substr(0, 4) == "faux";
           h.count += missed;
         } else {
-          for (size_t k = 1; k < parts.size(); ++k) wrong.insert(std::string(parts[k]));
+          for (size_t i = 1; i < parts.size(); ++i)
+            if (std::find(wrong.begin(), wrong.end(), parts[i]) == wrong.end()) wrong.push_back(parts[i]);
         }
       }
-      for (const std::string& pair : wrong) {
-        HardItem& h = items[pair];
-        h.item = pair;
-        ++h.count;
-      }
+      for (std::string_view pair : wrong) ++t.pairs[std::string(pair)].count;
     }
-  std::vector<HardItem> list;
-  for (auto& [n, h] : numbered)
-    if (h.count > 0) list.push_back(h);
-  for (auto& [name, h] : items) {
-    h.runs = runs;
-    list.push_back(h);
+  std::vector<std::vector<HardItem>> all(c.exercises.size());
+  for (size_t e = 0; e < tallies.size(); ++e) {
+    std::vector<HardItem>& list = all[e];
+    for (auto& [n, h] : tallies[e].numbered)
+      if (h.count > 0) list.push_back({"exercice n° " + std::to_string(n), h.count, h.runs});
+    for (auto& [name, h] : tallies[e].pairs) list.push_back({name, h.count, tallies[e].runs});
+    std::stable_sort(list.begin(), list.end(), [](const HardItem& a, const HardItem& b) {
+      return a.count * b.runs > b.count * a.runs || (a.count * b.runs == b.count * a.runs && a.count > b.count);
+    });
+    if (list.size() > most) list.resize(most);
   }
-  std::stable_sort(list.begin(), list.end(), [](const HardItem& a, const HardItem& b) {
-    return a.count * b.runs > b.count * a.runs || (a.count * b.runs == b.count * a.runs && a.count > b.count);
-  });
-  if (list.size() > most) list.resize(most);
-  return list;
+  return all;
 }
 
 }  // namespace teacher

@@ -29,6 +29,7 @@ struct Pupil {
   std::string file;              // the score file's name
   std::vector<Result> results;   // the score file's records in file order, then the journal's
   std::vector<tk::JournalEntry> journal;  // in date order, within the period asked
+  std::vector<int> journalColumn;         // each entry's exercise in the class (index), or -1
   bool hasJournal = false;       // a journal file exists (even with no entry in the period)
   std::string Name() const;      // "NOM Prénom": the surname in capitals
   // Seconds spent in the journal's entries, and the latest entry (nullptr: none).
@@ -132,6 +133,7 @@ struct HardItem {
   std::string item;  // "exercice n° 3", or a pair "3+4 = 7"
   int count = 0, runs = 0;
 };
-std::vector<HardItem> HardestItems(const ClassResults& c, const Exercise& e, size_t most = 5);
+// For each of the class's exercises (same order), its `most` hardest items.
+std::vector<std::vector<HardItem>> HardestItems(const ClassResults& c, size_t most = 5);
 
 }  // namespace teacher

@@ -10,6 +10,7 @@
 #include "platform/colours/colour_map.h"
 #include "platform/host/class_folder.h"
 #include "platform/host/hosts.h"
+#include "platform/speech/voice.h"
 #include "platform/platform.h"
 #include "platform/text/cp437.h"
 
@@ -20,8 +21,11 @@ extern Options options;
 
 namespace {
 std::unique_ptr<host::Host> installedHost;
+std::unique_ptr<host::Speaker> installedSpeaker;
 
 void UninstallHost() {
+  host::SetSpeaker(nullptr);
+  installedSpeaker.reset();  // before the host: it speaks through the host's sink
   host::Install(nullptr);
   installedHost.reset();
 }
@@ -138,6 +142,13 @@ int Init(int argc, char** argv, std::string_view programName) {
   }
   host::Install(installedHost.get());
   AddExitHook(UninstallHost);
+  host::SetSpeaker(nullptr);
+  installedSpeaker.reset();
+  if (opt.voice || opt.sounds) {
+    installedSpeaker = speech::MakeSpeaker(
+        {opt.voice, opt.sounds, opt.voiceRate, opt.headless ? opt.spokenFile : std::string()});
+    host::SetSpeaker(installedSpeaker.get());
+  }
   // After the host: a script named relative to where the program was started is read.
   if (inClassFolder) {
     if (!EnterClassFolder(programName)) return 1;

@@ -7,6 +7,7 @@
 #include "platform/dos/update_file.h"
 #include "platform/input/keyboard.h"
 #include "platform/graph/graph.h"
+#include "platform/host/audio.h"
 #include "platform/input/keys.h"
 #include "platform/platform.h"
 #include "platform/text/cp437.h"
@@ -221,6 +222,7 @@ void ExerciseShell::RecordResult() {
   bool inPlace = saved == ScoreFileResult::Ok || saved == ScoreFileResult::Unsure;
   if (started_) WriteJournal(inPlace ? "oui" : "non");
   Str n = IntToText(Score(), 2);
+  host::Play(host::Cue::kEnd);
   if (Succeeded())
     MessageBox(Joined({"Exercice réussi à "_cp, n, " %"}));
   else

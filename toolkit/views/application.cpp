@@ -1,6 +1,7 @@
 #include "toolkit/views/application.h"
 
 #include "platform/graph/graph.h"
+#include "platform/host/audio.h"
 #include "platform/host/host.h"
 #include "platform/input/keys.h"
 #include "platform/platform.h"
@@ -40,6 +41,7 @@ Application::Application(int choice) : View(0, 0, 1, 1), driverChoice(choice) {
   cursorOwner = nullptr;
   application = this;
   host::SetDumpProvider(DumpViews);
+  host::SetPointedTextProvider(PointedText);
   cursorShape = &ArrowCursor;
   MouseSetShape(cursorShape);
   MouseLimit(0, 0, width - 1, height - 1);
@@ -114,6 +116,7 @@ void Application::Destroy(bool free) {
   if (application == this) {
     application = nullptr;
     host::SetDumpProvider(nullptr);
+    host::SetPointedTextProvider(nullptr);
   }
   if (free) delete this;
 }
@@ -141,6 +144,7 @@ uint8_t ExecView(View* view, void* data) {
   application->AppendChildren(view);
   auto* record = static_cast<uint8_t*>(data);
   if (record) view->LoadData(record);
+  if (host::speaker()) host::Say(SpokenText(*view));
   uint8_t result = RunModal(view);
   if (result == kAccepted && record) view->StoreData(record);
   view->Destroy(true);

@@ -41,4 +41,10 @@ void PostCommand(uint16_t command, const View* sender);
 // The view tree as the script's `dump` reports it.
 std::string DumpViews();
 
+// What a pupil hears of a view (code page 437): its message, else what it says it speaks,
+// else its lines, else its text or caption; empty when it shows none.
+std::string SpokenText(const View& view);
+// The text of the topmost view under a screen point, the application's own face aside.
+std::string PointedText(int x, int y);
+
 }  // namespace tk

@@ -52,6 +52,9 @@ struct ViewDescription {
   std::string title, caption, text, message, tag;
   std::vector<std::string> lines;
   int pressed = -1;  // -1: not a control that can be pressed
+  // What a pupil hears when the view opens, where its message does not say it (a prompt
+  // painted on its face); never dumped.
+  std::string spoken;
 };
 
 class View {
