@@ -168,7 +168,8 @@ TEST_F(FileListTest, AFirstFolderAddsItsFilesAndHidesTheDirectorysOfTheSameName)
   teacher.Write("notes.txt", "");
   fs::create_directory(teacher / "dossier.fac");
   const std::string first = teacher.path().string() + "/";
-  FileList* list = new FileList(2, 10, Mask(), first);
+  FileList owned(2, 10, Mask(), first);
+  FileList* list = &owned;
   EXPECT_EQ(list->status, 0);
   EXPECT_EQ(Items(*list), (std::vector<std::string>{
                               "..           < REP >",
@@ -194,12 +195,10 @@ TEST_F(FileListTest, AFirstFolderAddsItsFilesAndHidesTheDirectorysOfTheSameName)
   EXPECT_EQ(list->ItemCount(), 9);
   list->SetCurrent(9);
   EXPECT_EQ(list->SelectedPath(), first + "mien.fac");
-  list->Destroy(true);
   // A first folder that does not exist adds nothing.
   FileList alone(2, 10, Mask(), Dir() + "nowhere/");
   EXPECT_EQ(alone.status, 0);
   EXPECT_EQ(alone.ItemCount(), 8);
-  alone.Destroy(false);
 }
 
 TEST_F(FileListTest, EmptyListAcceptsNothing) {
