@@ -32,10 +32,10 @@ FractionApp::FractionApp() : ExerciseShell(kAppOptions) {
   }
 }
 
-void FractionApp::Destroy(bool free) {
+FractionApp::~FractionApp() {
   exercises = ExerciseTable();  // the question lists go back now, as the other blocks do
-  dialog = nullptr;  // destroyed with the other children
-  ExerciseShell::Destroy(free);
+  dialog = nullptr;             // destroyed with the other children
+  End();
 }
 
 void FractionApp::OnEvent(tk::Event& event) {
@@ -47,7 +47,7 @@ void FractionApp::OnEvent(tk::Event& event) {
 }
 
 void FractionApp::ShowExercise() {
-  if (dialog) dialog->Destroy(true);
+  tk::DestroyView(dialog);
   dialog = nullptr;
   if (answered < 0 || answered >= questionCount) return;
   auto* shown = new ExerciseDialog((width - ExerciseDialog::kWidth) / 2, 70, ExerciseDialog::kWidth,

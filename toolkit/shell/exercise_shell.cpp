@@ -181,7 +181,7 @@ void ExerciseShell::IdentifyPupil() {
   switch (CheckRegistration(pupilCode)) {
     case Registration::Known:
       ReadPupilHeader(pupilCode, pupil);
-      shownName_ = PupilNameText(pupil);
+      shownName_ = PupilNameText(pupil, platform::options().accents);
       DrawPupilName();
       PostCommand(NextExerciseCommand, this);
       break;
@@ -276,7 +276,7 @@ void ExerciseShell::BrowseScores() {
     return;
   }
   MessageBox(browser->ErrorText());
-  browser->Destroy(true);
+  DestroyView(browser);
 }
 
 void ExerciseShell::ShowHelpFile() {

@@ -66,6 +66,11 @@ Size DefaultWindowSize(int w, int h) {
   return {4 * k, 3 * k};
 }
 
+Size MinimumWindowSize(int w, int h) {
+  int k = std::max(1, std::min({kUnitWidth / 4, w / 4, h / 3}));
+  return {4 * k, 3 * k};
+}
+
 SdlHost::SdlHost(const platform::Options& options) : options_(options) {}
 
 AudioSink* SdlHost::OpenAudio() {
@@ -126,6 +131,8 @@ bool SdlHost::OpenDisplay() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
+  Size smallest = MinimumWindowSize(usable.w, usable.h);
+  SDL_SetWindowMinimumSize(window_, smallest.w, smallest.h);
   SDL_ShowCursor(SDL_DISABLE);  // the driver's pointer is drawn in the picture
   input_.Restart();
   pointerInside_ = false;

@@ -38,14 +38,14 @@ Str ChooseFile(std::string_view mask) {
   View* previous = application->ActiveChild();
   auto* window = new FileWindow(mask);
   if (!window || !window->list) {
-    if (window) window->Destroy(true);
+    DestroyView(window);
     MessageBox("Mémoire insuffisante pour cette opération."_cp);
     return Str();
   }
   application->AppendChildren(window);
   Str path;
   if (RunModal(window) == kAccepted) path = window->list->SelectedPath();
-  window->Destroy(true);
+  DestroyView(window);
   if (previous) previous->Activate();
   return path;
 }

@@ -31,7 +31,7 @@ using Frame = test_support::Snapshot;
 class ControlsTest : public ::testing::Test {
  protected:
   ~ControlsTest() override {
-    app.Destroy(false);
+    app.End();
     SetAppOptions({});
     SetMemoryBudget(std::nullopt);
   }

@@ -162,7 +162,6 @@ class OnScriptHost : public InTempDir {
   }
   void TearDown() override {
     EXPECT_TRUE(script.Finished()) << "steps left over: the program did not ask for them";
-    if (app) app->Destroy(false);
     app.reset();
     host::Install(nullptr);
     InTempDir::TearDown();

@@ -55,6 +55,13 @@ TEST(SdlGeometry, WindowSizesForTheScreen) {
     EXPECT_EQ(FitScale(c.w, c.h), c.scale);
     EXPECT_EQ(DefaultWindowSize(c.w, c.h), c.window);
   }
+  struct Smallest {
+    int w, h;
+    Size size;
+  } smallest[] = {{1366, 768, {640, 480}}, {1920, 1080, {640, 480}}, {640, 480, {640, 480}},
+                  {800, 450, {600, 450}}, {600, 800, {600, 450}}, {3, 2, {4, 3}}};
+  for (const auto& c : smallest)
+    EXPECT_EQ(MinimumWindowSize(c.w, c.h), c.size) << c.w << "x" << c.h;
 }
 
 TEST(SdlKeys, PressesBecomeBiosCodes) {

@@ -91,7 +91,6 @@ TEST_F(FileListTest, DirectoriesFirstThenTheFilesOfThePatternSortedWithTheirSize
   EXPECT_EQ(list.SelectedPath(), Dir() + "..");
   list.SetCurrent(6);
   EXPECT_EQ(list.SelectedPath(), Dir() + "a-very-long-name.fac");
-  list.Destroy(false);
 }
 
 TEST_F(FileListTest, MaskForms) {
@@ -116,7 +115,6 @@ TEST_F(FileListTest, MaskForms) {
     EXPECT_EQ(list.entries->Pattern(), c.pattern);
     EXPECT_EQ(list.ItemCount(), c.count);
     EXPECT_EQ(list.current, c.count ? 1 : 0);
-    list.Destroy(false);
   }
   dos::SetCurrentDir(saved);
 }
@@ -134,7 +132,6 @@ TEST_F(FileListTest, AMaskLongerThanEightyCharactersNamesItsOwnDirectory) {
   EXPECT_EQ(list.entries->Pattern(), "*.fac");
   EXPECT_EQ(list.ItemCount(), 2);
   EXPECT_EQ(list.ItemText(2), "deep.fac           0");
-  list.Destroy(false);
 }
 
 TEST_F(FileListTest, AcceptingADirectoryEntersItAndAFileIsLeftToTheWindow) {
@@ -250,7 +247,7 @@ TEST_F(FileListTest, NewDirectoryPromptTakesAPath) {
     if (c.refused) {
       EXPECT_EQ(Frame::Grab().Differences(before), 0);
     }
-    window->Destroy(true);
+    tk::DestroyView(window);
     steps.NextCase();
   }
   dos::SetCurrentDir(savedDir);
@@ -276,7 +273,7 @@ TEST_F(FileListTest, NewDirectoryPromptCancelledOrEmptyChangesNothing) {
     EXPECT_EQ(list->entries->DirName(), Dir());
     EXPECT_EQ(list->current, 4);
     EXPECT_EQ(Frame::Grab().Differences(before), 0);
-    window->Destroy(true);
+    tk::DestroyView(window);
     steps.NextCase();
   }
 }
@@ -302,7 +299,7 @@ TEST_F(FileListTest, WithoutMemoryForTheListingTheListIsUnsoundAndEmpty) {
   EXPECT_EQ(list->current, 0);
   EXPECT_EQ(list->SelectedPath(), "");
   EXPECT_EQ(list->ErrorText(), " Mémoire insuffisante pour continuer. "_cp);
-  list->Destroy(true);
+  tk::DestroyView(list);
 }
 
 }  // namespace
