@@ -49,6 +49,21 @@ Read ReadAll(const std::string& path) {
   return r;
 }
 
+// Waits (at most 10 s) until `grown` says the child has done its work once more this round,
+// then a little longer at random, so that the kill falls anywhere in a later one.
+template <class Grown>
+void LetItWork(Grown grown, std::mt19937& random) {
+  for (int i = 0; i < 2000 && !grown(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
+}
+
+int EntriesIn(const test_support::TempDir& dir) {
+  int n = 0;
+  for (const std::string& name : JournalFiles(dir.path(), "ANNE"))
+    ReadJournalFile(dir / name, [&](JournalEntry&) { ++n; });
+  return n;
+}
+
 TEST(Journal, TimesKeepTheirZoneAndRefuseWhatIsNoDate) {
   struct Case {
     const char* text;
@@ -234,7 +249,7 @@ TEST(Journal, KilledDuringAnAppendLeavesWholeLines) {
       e.detail.assign(3, std::string(3000, 'y'));
       for (;;) AppendJournal(dir.path(), "ANNE", e);
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(200 + random() % 3000));
+    LetItWork([&] { return EntriesIn(dir) > appended; }, random);
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
@@ -277,7 +292,7 @@ TEST(Journal, KilledDuringASaveKeepsTheRecordAndTheJournalInStep) {
         SaveResultWithJournal("ANNE", current, p, e, fault);
       }
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(300 + random() % 4000));
+    LetItWork([&] { return EntriesIn(dir) > saved + 1; }, random);
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
