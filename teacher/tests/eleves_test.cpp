@@ -16,7 +16,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using fixtures::Header;
+using fixtures::HeaderBytes;
 
 e2e::RunResult Eleves(const fs::path& dir, const std::vector<std::string>& args) {
   return e2e::Run(e2e::ProgramPath("eleves"), args, dir, {}, 60);
@@ -89,7 +89,7 @@ TEST(Eleves, AClassMadeByRealRunsIsListedCorrectedAndArchived) {
   EXPECT_EQ(corrected.exitCode, 0) << corrected.err;
   EXPECT_EQ(corrected.out, "ANNE : Dupré Anne, CE2\n");
   const std::string after = top.Read("CM1/ANNE.sco");
-  EXPECT_EQ(after.substr(0, 53), Header("Dupr\x82", "Anne", "CE2"));
+  EXPECT_EQ(after.substr(0, 53), HeaderBytes("Dupr\x82", "Anne", "CE2"));
   EXPECT_EQ(after.substr(53), before.substr(53));
   e2e::Dump shown = ShownBy(cls, "type ANNE\nkey Enter\nwait 5\n");
   ASSERT_FALSE(shown.views.empty());
@@ -120,13 +120,14 @@ TEST(Eleves, AClassMadeByRealRunsIsListedCorrectedAndArchived) {
                            "place.\n"),
             std::string::npos)
       << again.err;
-  EXPECT_EQ(top.Read("CM1/Archives/2026-2027/ANNE.sco").substr(0, 53), Header("Dupr\x82", "Anne", "CE2"));
+  EXPECT_EQ(top.Read("CM1/Archives/2026-2027/ANNE.sco").substr(0, 53),
+            HeaderBytes("Dupr\x82", "Anne", "CE2"));
   EXPECT_TRUE(fs::exists(cls / "ANNE.sco"));
 }
 
 TEST(Eleves, PupilsAddedFromASpreadsheetFindTheirCodeInLister) {
   e2e::TempDir dir;
-  dir.Write("MARTIN.sco", Header("Martin", "Leo", "CM1"));
+  dir.Write("MARTIN.sco", HeaderBytes("Martin", "Leo", "CM1"));
   // As Calc saves it: a byte-order mark, CRLF, a field in quotes, the columns' names.
   dir.Write("classe.csv",
             "\xEF\xBB\xBFnom;prénom;classe;code\r\n"
@@ -149,8 +150,9 @@ TEST(Eleves, PupilsAddedFromASpreadsheetFindTheirCodeInLister) {
             "eleves : ligne 7 : « max-1 » n'est pas un code (1 à 8 lettres sans accent, chiffres ou "
             "_).\n"
             "eleves : ligne 8 : le code ANSO est déjà inscrit ; Grand Zoé n'est pas ajouté.\n");
-  EXPECT_EQ(dir.Read("DUPONTJ.sco"), Header("Dupont", "Julie", "CM1"));
-  EXPECT_EQ(dir.Read("MARTIN.sco"), Header("Martin", "Leo", "CM1")) << "a pupil already there is kept";
+  EXPECT_EQ(dir.Read("DUPONTJ.sco"), HeaderBytes("Dupont", "Julie", "CM1"));
+  EXPECT_EQ(dir.Read("MARTIN.sco"), HeaderBytes("Martin", "Leo", "CM1"))
+      << "a pupil already there is kept";
   // In the programs' "Lister", every code, the new ones too.
   std::ofstream(dir / ".script") << "key Alt-L\nwait 5\ndump .shown.json\n";
   e2e::Run(e2e::ProgramPath("fraction"), {"--script=.script", "--seed=1"}, dir.path());
@@ -163,10 +165,10 @@ TEST(Eleves, PupilsAddedFromASpreadsheetFindTheirCodeInLister) {
 
 TEST(Eleves, RetireMovesOnePupilAndMistakesAreTold) {
   e2e::TempDir dir;
-  dir.Write("ANNE.sco", Header("Dupont", "Anne", "CM1"));
+  dir.Write("ANNE.sco", HeaderBytes("Dupont", "Anne", "CM1"));
   dir.Write("ANNE.jnl", "date;poste;programme;exercice;fin;score;enregistré;durée;détail\n");
   dir.Write("ANNE-2026-06-30.jnl", "date;poste;programme;exercice;fin;score;enregistré;durée;détail\n");
-  dir.Write("ANNETTE.sco", Header("Blanc", "Annette", "CM1"));
+  dir.Write("ANNETTE.sco", HeaderBytes("Blanc", "Annette", "CM1"));
   std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);

@@ -281,18 +281,18 @@ TEST(Verifie, ThePreviewIsDrawnByThePrograms) {
   EXPECT_EQ(made, (std::vector<std::string>{"serie-01.png", "serie-02.png", "tables.png"}))
       << "nothing left of the scratch class";
   for (const std::string& name : made) {
-    e2e::Image image;
+    e2e::Screenshot image;
     ASSERT_TRUE(e2e::ReadPng(dir / "apercu" / name, image)) << name;
     EXPECT_EQ(image.width, 640);
     EXPECT_EQ(image.height, 480);
   }
   // The board: the light red work area with its 20 cards, white and yellow.
-  e2e::Image board;
+  e2e::Screenshot board;
   ASSERT_TRUE(e2e::ReadPng(dir / "apercu/tables.png", board));
   EXPECT_GT(board.Count(15, 0, 0, 639, 429), 10 * 20 * 20);
   EXPECT_GT(board.Count(14, 0, 0, 639, 429), 10 * 20 * 20);
   // Each exercise on its own screen: the two screens differ.
-  e2e::Image first, second;
+  e2e::Screenshot first, second;
   ASSERT_TRUE(e2e::ReadPng(dir / "apercu/serie-01.png", first));
   ASSERT_TRUE(e2e::ReadPng(dir / "apercu/serie-02.png", second));
   EXPECT_NE(first.pixels, second.pixels);

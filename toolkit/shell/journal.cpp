@@ -188,6 +188,7 @@ std::string FormatJournalLine(const JournalEntry& e) {
 
 std::vector<std::string> SplitJournalFields(std::string_view line) {
   std::vector<std::string> fields;
+  fields.reserve(size_t(std::count(line.begin(), line.end(), ';')) + 1);
   constexpr size_t kEnd = std::string_view::npos;
   for (size_t i = 0;;) {
     std::string f;
@@ -266,7 +267,8 @@ bool ParseJournalLine(std::string_view line, JournalEntry& e, std::string& why) 
   e.score = score;
   e.saved = std::move(f[6]);
   e.duration = duration;
-  e.detail.assign(std::make_move_iterator(f.begin() + 8), std::make_move_iterator(f.end()));
+  f.erase(f.begin(), f.begin() + 8);
+  e.detail = std::move(f);
   return true;
 }
 

@@ -31,7 +31,7 @@ TEST(FilesTest, FileExistsWhenItCanBeWritten) {
       {tmp / "missing/ANNE.sco", false},
       {tmp / "locked.sco", false},  // read-only counts as absent
       {tmp / "dir.sco", false},
-      {tmp.path() + "/" + std::string("ZOÉ.SCO"_cp), true},
+      {tmp.path().string() + "/" + std::string("ZOÉ.SCO"_cp), true},
       {"", false},
   };
   for (const auto& c : cases) EXPECT_EQ(FileExists(c.name), c.exists) << c.name;

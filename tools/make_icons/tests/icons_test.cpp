@@ -56,7 +56,7 @@ TEST(IconsTest, TheBuildWritesEveryMenuSizeAsPng) {
   for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
     for (const char* program : {"trialien", "fraction", "atelier"}) {
       std::string s = std::to_string(size);
-      e2e::Image png;
+      e2e::Screenshot png;
       std::string file = std::string(SUITE_ICON_DIR) + "/" + s + "x" + s + "/apps/" SUITE_PACKAGE "-" + program + ".png";
       ASSERT_TRUE(e2e::ReadPng(file, png)) << file;
       EXPECT_EQ(png.width, size);
