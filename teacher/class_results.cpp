@@ -12,6 +12,7 @@
 #include "platform/text/cp437.h"
 #include "teacher/paths.h"
 #include "toolkit/shell/score_file.h"
+#include "toolkit/system/files.h"
 
 namespace teacher {
 namespace {
@@ -453,6 +454,8 @@ SchoolResults ReadFolder(std::string_view dir, const Period& period, bool keepDe
   }
   ListFiles(dir, "*", dos::kDirectory, subdirs);
   for (const std::string& sub : subdirs) {
+    // The teacher's own exercises, beside the score files, are no class.
+    if (dos::SameName(sub, tk::kTeacherFolder)) continue;
     std::string path = WithSlash(dir) + sub;
     std::vector<std::string> files;
     int err = ListFiles(path, "*.SCO", 0, files);

@@ -1,4 +1,5 @@
 #include <signal.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <cstdio>
@@ -149,7 +150,14 @@ int Init(int argc, char** argv, std::string_view programName) {
     host::SetSpeaker(installedSpeaker.get());
   }
   // After the host: a script named relative to where the program was started is read.
-  if (inClassFolder && !EnterClassFolder(programName)) return 1;
+  if (inClassFolder) {
+    if (!EnterClassFolder(programName)) return 1;
+    char here[4096];
+    if (getcwd(here, sizeof here)) {
+      detail::options.classFolder = here;
+      if (detail::options.classFolder.back() != '/') detail::options.classFolder += '/';
+    }
+  }
   return -1;
 }
 

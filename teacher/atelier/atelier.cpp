@@ -109,6 +109,8 @@ int Run(const Options& options, const std::string& programs) {
     classDir = dos::GetCurrentDir();
   }
   Workshop ws(classDir, tk::DataDir(programs), programs);
+  // The checks find a series' pictures where fraction started in the class finds them.
+  tk::TeacherDir = ws.store.teacherDir();
   if (!ws.scratch.Ok()) {
     std::fprintf(stderr, "atelier : impossible de créer un dossier de travail temporaire\n");
     return 1;

@@ -280,7 +280,7 @@ void ExerciseShell::BrowseScores() {
 }
 
 void ExerciseShell::ShowHelpFile() {
-  ShowHelp(std::string(ProgramDir.view()) + ProgramName.str() + ".hlp", 1);
+  ShowHelp(helpFile.empty() ? FindDataFile(ProgramName.str() + ".hlp") : helpFile, 1);
 }
 
 void ExerciseShell::ShowAbout() {

@@ -148,6 +148,7 @@ class Atelier(unittest.TestCase):
         self.field("champ-paire-3-gauche").send_keys(" fois")
         self.wait(lambda d: any("les blancs sont enlevés" in t for t in self.notices("paire-3-gauche")),
                   "the notice about blanks beside pair 3")
+        self.capture("exercice-constats.png")
         self.field("champ-paire-3-gauche").send_keys(Keys.BACKSPACE * 5)
         self.wait(lambda d: not self.notices("paire-3-gauche"), "the notice gone")
         # No help page yet: verifie's "pas de fichier d'aide" stands beside the help.
@@ -244,6 +245,7 @@ class Atelier(unittest.TestCase):
                            "the copy button")
         button.send_keys(Keys.ENTER)
         self.wait(lambda d: self.field("copie").get_attribute("open") is not None, "the copy dialog")
+        self.capture("copie.png")
         self.keys("mestable", Keys.ENTER)
         self.wait(lambda d: "exercice.html?nom=mestable" in d.current_url, "the copy opened")
         self.wait(lambda d: self.field("champ-nom").get_attribute("value") == "mestable", "the copy loaded")
