@@ -267,7 +267,9 @@ TEST(Journal, KilledDuringAnAppendLeavesWholeLines) {
 }
 
 // Killed while a result is saved with its entry: the record's attempts and the journal's
-// entries stay in step (the journal is put in place first: at most one entry ahead).
+// entries stay in step. The journal is put in place first, so a kill between the two
+// leaves it one entry ahead (an entry whose result did not reach the score file), never
+// behind: no entry is lost.
 TEST(Journal, KilledDuringASaveKeepsTheRecordAndTheJournalInStep) {
   test_support::TempDir dir;
   PupilHeader pupil;
@@ -275,7 +277,7 @@ TEST(Journal, KilledDuringASaveKeepsTheRecordAndTheJournalInStep) {
   auto header = pupil.ToBytes();
   dir.Write("ANNE.sco", std::string(header.begin(), header.end()));
   std::mt19937 random(11);
-  int saved = 0;
+  int saved = 0, ahead = 0;
   for (int round = 0; round < 20; ++round) {
     pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -292,7 +294,7 @@ TEST(Journal, KilledDuringASaveKeepsTheRecordAndTheJournalInStep) {
         SaveResultWithJournal("ANNE", current, p, e, fault);
       }
     }
-    LetItWork([&] { return EntriesIn(dir) > saved + 1; }, random);
+    LetItWork([&] { return EntriesIn(dir) > saved + ahead; }, random);
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
@@ -308,8 +310,10 @@ TEST(Journal, KilledDuringASaveKeepsTheRecordAndTheJournalInStep) {
       EXPECT_TRUE(r.problems.empty()) << "round " << round;
       entries = int(r.entries.size());
     }
-    EXPECT_GE(entries, stored.attempts) << "round " << round;
-    EXPECT_LE(entries, stored.attempts + 1) << "round " << round;
+    // At most one kill fell between the two files this round.
+    EXPECT_GE(entries - stored.attempts, ahead) << "round " << round;
+    EXPECT_LE(entries - stored.attempts, ahead + 1) << "round " << round;
+    ahead = entries - stored.attempts;
     saved = stored.attempts;
   }
   EXPECT_GT(saved, 0);
