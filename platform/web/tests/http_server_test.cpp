@@ -148,7 +148,8 @@ TEST_F(ServerTest, EndsAfterTheIdleBound) {
   auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(Get("/", Cookie()).status, 200);
   EXPECT_EQ(server_->Wait(std::chrono::milliseconds(300)), Server::End::kIdle);
-  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+  // The last request's time is kept to the millisecond.
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(299));
 }
 
 }  // namespace
