@@ -51,7 +51,7 @@ void PrintHelp(std::string_view program) {
       "  --sons            un son pour une bonne réponse, une erreur, la fin\n"
       "  --accents         les noms en capitales gardent leurs accents (É, Ç)\n"
       "  --audio=FICHIER   sans fenêtre : enregistre ce qui est entendu (WAV)\n"
-      "  --parole=FICHIER  sans fenêtre : écrit ce qui est dit, une ligne par texte\n"
+      "  --parole=FICHIER  écrit ce qui est dit, une ligne par texte\n"
       "  --classe          dans le dossier de la classe (EXERCICES_CLASSE, sinon\n"
       "                    /etc/" SUITE_PACKAGE "/classe.conf, sinon ~/Classe)\n"
       "  --help            cette aide\n"
@@ -146,7 +146,7 @@ int Init(int argc, char** argv, std::string_view programName) {
   installedSpeaker.reset();
   if (opt.voice || opt.sounds) {
     installedSpeaker = speech::MakeSpeaker(
-        {opt.voice, opt.sounds, opt.voiceRate, opt.headless ? opt.spokenFile : std::string()});
+        {opt.voice, opt.sounds, opt.voiceRate, opt.spokenFile});
     host::SetSpeaker(installedSpeaker.get());
   }
   // After the host: a script named relative to where the program was started is read.
