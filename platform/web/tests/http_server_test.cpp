@@ -148,7 +148,7 @@ TEST_F(ServerTest, EndsAfterTheIdleBound) {
   auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(Get("/", Cookie()).status, 200);
   EXPECT_EQ(server_->Wait(std::chrono::milliseconds(300)), Server::End::kIdle);
-  // The last request's time is kept to the millisecond.
+  // The server counts whole milliseconds: its bound may end up to one before ours.
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(299));
 }
 
