@@ -21,11 +21,20 @@ constexpr std::string_view kFractions = "FRACTION";  // keys its records by the 
 
 std::string Utf8(const tk::CountedString& text) { return cp437::GlyphsToUtf8(text.view()); }
 
+// The folder's name as the file system has it (UTF-8): code page 437 has no "–" of
+// "CM2 – Bézier".
 std::string FolderName(std::string_view dir) {
-  std::string full = dos::FullPath(dir);
+  std::string full = dos::HostPath(dir);
   while (full.size() > 1 && full.back() == '/') full.pop_back();
   size_t slash = full.rfind('/');
-  return cp437::ToUtf8(slash == std::string::npos ? full : full.substr(slash + 1));
+  std::string name = slash == std::string::npos ? full : full.substr(slash + 1);
+  if (name.empty() || name == "." || name == "..") {
+    full = dos::FullPath(dir);
+    while (full.size() > 1 && full.back() == '/') full.pop_back();
+    slash = full.rfind('/');
+    return cp437::ToUtf8(slash == std::string::npos ? full : full.substr(slash + 1));
+  }
+  return name;
 }
 
 std::string Bytes(size_t n) { return std::to_string(n) + (n > 1 ? " octets" : " octet"); }

@@ -18,6 +18,7 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage : atelier [DOSSIER_CLASSE | FICHIER] [--port N] [--sans-navigateur] [--inactivite SECONDES]\n"
+    "        atelier --image ENTREE SORTIE.pcx [options]   (voir atelier --image --help)\n"
     "L'atelier de l'enseignant : écrire des exercices d'association (trialien) et des séries\n"
     "de fractions (fraction) dans le navigateur, avec les vérifications de verifie et l'écran\n"
     "de l'élève en aperçu. Les fichiers sont enregistrés dans le dossier « Exercices » du\n"
