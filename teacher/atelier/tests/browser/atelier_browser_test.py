@@ -348,6 +348,37 @@ class Atelier(unittest.TestCase):
         self.wait(lambda d: self.field("champ-nom").get_attribute("value") == "mestable", "the copy loaded")
         self.assertTrue(os.path.isfile(os.path.join(self.classe, "Exercices", "mestable.fac")))
 
+    def test_4_a_file_opened_from_the_file_manager(self):
+        """As the file manager starts it (Exec=atelier %f) on a .fac lying elsewhere."""
+        d = self.driver
+        outside = os.path.join(self.dir, "telecharge.fac")
+        with open(outside, "w", encoding="utf-8") as f:
+            f.write("{#1\r\nchat\r\ncat\r\n{#2\r\nchien\r\ndog\r\n")
+        env = dict(os.environ, EXERCICES_CLASSE=self.classe)
+        other = subprocess.Popen([os.path.join(BIN, "atelier"), outside, "--sans-navigateur"], env=env,
+                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        try:
+            address = re.search(r"(http://127\.0\.0\.1:\d+/\?cle=[0-9a-f]+)", other.stdout.readline()).group(1)
+            d.get(address)
+            self.wait(lambda d: "ouvert=1" in d.current_url, "the editor of the opened file")
+            self.wait(lambda d: self.field("champ-nom").get_attribute("value") == "telecharge", "its name")
+            self.assertEqual(self.field("champ-paire-2-droite").get_attribute("value"), "dog")
+            self.assertIn("Ouvert depuis " + outside, self.field("etat").text)
+            self.assertIn("nom de plus de 8 caractères", " ".join(self.notices("nom")))
+            self.capture("ouvert.png")
+            name = self.field("champ-nom")
+            name.send_keys(Keys.CONTROL, "a")
+            name.send_keys("animaux")
+            self.keys(Keys.CONTROL, "s")
+            self.wait(lambda d: "Enregistré" in self.field("etat").text, "saved")
+            self.assertTrue(os.path.isfile(os.path.join(self.classe, "Exercices", "animaux.fac")))
+            with open(outside, encoding="utf-8") as f:
+                self.assertIn("chien", f.read())
+        finally:
+            other.terminate()
+            self.assertEqual(other.wait(10), 0)
+        d.get(self.address)  # back to the first workshop
+
     def test_9_close_ends_the_workshop(self):
         d = self.driver
         d.get(self.base + "/")
