@@ -20,6 +20,10 @@ FractionApp::FractionApp() : ExerciseShell(kAppOptions) {
   tk::Randomize();
   LoadResult loaded = LoadExercises(fileName, exercises);
   dos::PathParts parts = dos::SplitPath(fileName);
+  seriesFolder = dos::SplitPath(dos::FullPath(fileName)).dir;
+  // A series with a help file of its own (MASERIE.hlp beside MASERIE.DAT) opens it on F1.
+  if (auto own = tk::FoundDataFile(parts.name + ".hlp", seriesFolder)) helpFile = *own;
+  else helpFile = tk::FindDataFile(tk::ProgramName.str() + ".hlp", seriesFolder);
   journal.exercise = cp437::ToUtf8(parts.name + parts.ext);
   if (loaded.failure == LoadResult::None) {
     questionCount = int16_t(loaded.count);

@@ -6,6 +6,7 @@
 // Usage: bench_bilan [runs, default 5]
 #include <sched.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -97,9 +98,17 @@ void MakeSchool(const fs::path& school) {
 }
 
 struct Timed {
-  std::vector<double> ms;
+  std::vector<double> ms;   // wall clock
+  std::vector<double> cpu;  // user + system time of the process: what the load of a shared
+                            // machine does not inflate
   size_t tableBytes = 0;
 };
+
+double CpuMs() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
 
 // The report; with `journal`, the journal's CSV of every entry alone.
 Timed TimeReport(const fs::path& top, int runs, bool journal) {
@@ -110,12 +119,15 @@ Timed TimeReport(const fs::path& top, int runs, bool journal) {
                                   "--html", (top / "sorties/bilan.html").string()};
     if (journal) args = {(top / "ecole").string(), "--journal", (top / "sorties/seances.csv").string()};
     auto start = std::chrono::steady_clock::now();
+    double cpu = CpuMs();
     int status = teacher::RunBilan(args, out, err);
     t.ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    t.cpu.push_back(CpuMs() - cpu);
     t.tableBytes = out.size();
     if (status != 0) std::fprintf(stderr, "bilan: %d %s\n", status, err.c_str());
   }
   std::sort(t.ms.begin(), t.ms.end());
+  std::sort(t.cpu.begin(), t.cpu.end());
   return t;
 }
 
@@ -144,8 +156,8 @@ int main(int argc, char** argv) {
   std::printf("without journals: table %zu KB, CSV %ju KB, HTML %ju KB (41 files each)\n",
               plain.tableBytes / 1024, csv / 1024, html / 1024);
   std::printf("report (read + table + CSV + HTML): best %.1f ms, median %.1f ms over %d runs "
-              "(target < 200 ms)\n",
-              plain.ms.front(), plain.ms[plain.ms.size() / 2], runs);
+              "(target < 200 ms); processor time best %.1f ms\n",
+              plain.ms.front(), plain.ms[plain.ms.size() / 2], runs, plain.cpu.front());
 
   AddJournals(top / "ecole");
   fs::remove_all(top / "sorties");
@@ -160,8 +172,8 @@ int main(int argc, char** argv) {
               "KB, HTML %ju KB\n",
               kEntries, journals >> 20, dated.tableBytes / 1024, sheets / 1024, pages / 1024);
   std::printf("report (read + table + CSV + HTML): best %.1f ms, median %.1f ms over %d runs "
-              "(target < 500 ms)\n",
-              dated.ms.front(), dated.ms[dated.ms.size() / 2], runs);
+              "(target < 500 ms); processor time best %.1f ms\n",
+              dated.ms.front(), dated.ms[dated.ms.size() / 2], runs, dated.cpu.front());
   Timed entries = TimeReport(top, runs, true);
   std::printf("every entry as CSV (--journal, %ju MB): best %.1f ms, median %.1f ms\n",
               uintmax_t(fs::file_size(top / "sorties/seances.csv")) >> 20, entries.ms.front(),

@@ -121,10 +121,8 @@ std::vector<std::pair<std::string, std::string>> BundledAnswers(
   return answers;
 }
 
-// A path from the program directory (where exercise files are looked for) to `target`.
-std::string FromProgramDir(const fs::path& target) {
-  return fs::relative(fs::absolute(target), fs::canonical(SUITE_BIN_DIR)).string();
-}
+// A series named with a folder is read from there.
+std::string SeriesPath(const fs::path& target) { return fs::absolute(target).string(); }
 
 const e2e::DumpView* Exercise(const e2e::Dump& d) { return d.Find("ExerciseDialog"); }
 
@@ -320,7 +318,7 @@ TEST(FractionGame, UsedUpPointsGiveTheAnswerBoxAndTheSeriesGoesOn) {
   for (const char* f : {"f01.pcx", "f03.pcx", "f04.pcx"}) series += std::string("F=") + f + "\r\nQ=?\r\nN=1\r\nD=2\r\n";
   e2e::TempDir files;
   files.Write("series.dat", series);
-  Game played({FromProgramDir(files / "series.dat"), "ANNE"});
+  Game played({SeriesPath(files / "series.dat"), "ANNE"});
   played.Give("ANNE.sco", PupilFile("Dupont", "Jean", "CE1"));
   Controls c = FindControls();
   std::string script = "dump start.json\n";
@@ -391,7 +389,7 @@ TEST(FractionGame, EveryEndOfARunIsOneEntryOfTheJournal) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
-    Game g({FromProgramDir(files / "series.dat"), "ANNE"});
+    Game g({SeriesPath(files / "series.dat"), "ANNE"});
     g.Give("ANNE.sco", k.damaged ? header.substr(0, 40) : header);
     e2e::RunResult r = g.Play(k.script);
     EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -477,13 +475,13 @@ TEST(FractionGame, ASeriesThatCannotBeUsedEndsTheProgramWithOneLine) {
   } cases[] = {
       {"nothere.dat", "Impossible d'ouvrir le fichier d'exercices ", 2},  // file not found
       {"nothere.dat", "Impossible d'ouvrir le fichier d'exercices ", 2, "", "/EGA"},
-      {FromProgramDir(files / "empty.dat"), "Aucun exercice dans le fichier ", 13},  // invalid data
+      {SeriesPath(files / "empty.dat"), "Aucun exercice dans le fichier ", 13},  // invalid data
       // A folder named as the series is refused as DOS refuses it.
-      {FromProgramDir(files / "classe.dat"), "Impossible d'ouvrir le fichier d'exercices ", 5},
+      {SeriesPath(files / "classe.dat"), "Impossible d'ouvrir le fichier d'exercices ", 5},
       // Neither a file far larger than any series nor one without end is read for ever.
-      {FromProgramDir(files / "huge.dat"), "Impossible de lire le fichier d'exercices ", 13,
+      {SeriesPath(files / "huge.dat"), "Impossible de lire le fichier d'exercices ", 13,
        "il dépasse 1 Mo.\n"},
-      {FromProgramDir("/dev/zero"), "Impossible de lire le fichier d'exercices ", 13,
+      {SeriesPath("/dev/zero"), "Impossible de lire le fichier d'exercices ", 13,
        "il dépasse 1 Mo.\n"},
   };
   for (const Case& c : cases) {
@@ -494,7 +492,10 @@ TEST(FractionGame, ASeriesThatCannotBeUsedEndsTheProgramWithOneLine) {
     EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
     EXPECT_EQ(r.err, "");  // it did not wait for the script
     EXPECT_FALSE(g.Has("shown.json"));
-    std::string path = (fs::canonical(SUITE_BIN_DIR) / "").string() + c.param;
+    // A name alone is looked for beside the program, a path is taken as it is.
+    std::string path = c.param.find('/') == std::string::npos
+                           ? (fs::canonical(SUITE_BIN_DIR) / "").string() + c.param
+                           : c.param;
     EXPECT_EQ(r.out.rfind(c.why + path + " : " + c.end, 0), 0u) << r.out;
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
     EXPECT_EQ(g.Read("ANNE.sco"), PupilFile("Dupont", "Jean", "CE1"));

@@ -42,7 +42,7 @@ class FractionAppTest : public HostedTest {
   // The application on the series file `name` of the test's directory, on the screen
   // chosen by `screen`; a pupil code after the file makes it the series.
   void Start(const std::string& name, const std::string& screen = "/VGA") {
-    platform::SetParams({"fraction_unit_tests", FromProgramDir(fs::current_path() / name),
+    platform::SetParams({"fraction_unit_tests", (fs::current_path() / name).string(),
                          "NOBODY", screen});
     fractionApp.emplace();
     app = &*fractionApp;

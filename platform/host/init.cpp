@@ -1,4 +1,5 @@
 #include <signal.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <cstdio>
@@ -50,7 +51,7 @@ void PrintHelp(std::string_view program) {
       "  --sons            un son pour une bonne réponse, une erreur, la fin\n"
       "  --accents         les noms en capitales gardent leurs accents (É, Ç)\n"
       "  --audio=FICHIER   sans fenêtre : enregistre ce qui est entendu (WAV)\n"
-      "  --parole=FICHIER  sans fenêtre : écrit ce qui est dit, une ligne par texte\n"
+      "  --parole=FICHIER  écrit ce qui est dit, une ligne par texte\n"
       "  --classe          dans le dossier de la classe (EXERCICES_CLASSE, sinon\n"
       "                    /etc/" SUITE_PACKAGE "/classe.conf, sinon ~/Classe)\n"
       "  --help            cette aide\n"
@@ -145,11 +146,18 @@ int Init(int argc, char** argv, std::string_view programName) {
   installedSpeaker.reset();
   if (opt.voice || opt.sounds) {
     installedSpeaker = speech::MakeSpeaker(
-        {opt.voice, opt.sounds, opt.voiceRate, opt.headless ? opt.spokenFile : std::string()});
+        {opt.voice, opt.sounds, opt.voiceRate, opt.spokenFile});
     host::SetSpeaker(installedSpeaker.get());
   }
   // After the host: a script named relative to where the program was started is read.
-  if (inClassFolder && !EnterClassFolder(programName)) return 1;
+  if (inClassFolder) {
+    if (!EnterClassFolder(programName)) return 1;
+    char here[4096];
+    if (getcwd(here, sizeof here)) {
+      detail::options.classFolder = here;
+      if (detail::options.classFolder.back() != '/') detail::options.classFolder += '/';
+    }
+  }
   return -1;
 }
 

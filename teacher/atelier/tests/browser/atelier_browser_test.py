@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """The workshop in a real browser: Debian's chromium, driven by chromium-driver through
 python3-selenium, as a teacher uses it with the keyboard. A 12-pair exercise and a
-3-exercise series are typed into the page and saved; then the real programs, run headless
-on the class folder, show the new pairs and accept the series' expected answers.
+3-exercise series are typed into the page and saved; then the real programs, started as
+the menu starts them (--classe) on that class folder, list the new exercise and show its
+pairs, and accept the series' expected answers.
 
   atelier_browser_test.py BIN_DIR     (BIN_DIR: the folder of atelier, trialien, fraction)
 
@@ -43,16 +44,21 @@ def pupil_header(surname, first, klass):
     return out
 
 
-def run_headless(program, args, cwd, script, seed=1):
-    """A program of the suite, headless with a script; its dump file read back."""
-    with open(os.path.join(cwd, "script.txt"), "w", encoding="utf-8") as f:
+def run_in_class(program, args, classe, script, seed=1):
+    """A program of the suite started as the menu starts it (--classe, the class folder
+    named by EXERCICES_CLASSE), headless with a script, from a folder of its own; the
+    script's dump files (absolute paths) are read back."""
+    elsewhere = tempfile.mkdtemp(prefix="ailleurs-", dir=os.path.dirname(classe))
+    script_file = os.path.join(elsewhere, "script.txt")
+    with open(script_file, "w", encoding="utf-8") as f:
         f.write(script)
-    r = subprocess.run([os.path.join(BIN, program), "--script=script.txt", f"--seed={seed}"] + args,
-                       cwd=cwd, capture_output=True, text=True, timeout=60)
+    env = dict(os.environ, EXERCICES_CLASSE=classe)
+    r = subprocess.run([os.path.join(BIN, program), f"--script={script_file}", f"--seed={seed}", "--classe"] + args,
+                       cwd=elsewhere, env=env, capture_output=True, text=True, timeout=60)
     dumps = {}
     for name in re.findall(r"^dump (\S+)$", script, re.M):
-        with open(os.path.join(cwd, name), encoding="utf-8") as f:
-            dumps[name] = json.load(f)
+        with open(name, encoding="utf-8") as f:
+            dumps[os.path.basename(name)] = json.load(f)
     return r, dumps
 
 
@@ -144,10 +150,25 @@ class Atelier(unittest.TestCase):
             if n + 1 < len(PAIRS):
                 self.keys(Keys.ENTER)
         self.assertEqual(len(d.find_elements(By.CSS_SELECTOR, "#paires tbody tr")), 12)
+        # Reordered and removed with the keyboard, the focus staying on the moved pair.
+        value = lambda n, side: self.field(f"champ-paire-{n}-{side}").get_attribute("value")
+        button = lambda label: d.find_element(By.CSS_SELECTOR, f"button[aria-label='{label}']")
+        button("Descendre la paire 1").send_keys(Keys.ENTER)
+        self.assertEqual((value(1, "gauche"), value(2, "gauche")), ("2x7", "1x7"))
+        self.assertEqual(d.switch_to.active_element.get_attribute("aria-label"), "Descendre la paire 2")
+        self.keys(Keys.SHIFT, Keys.TAB, Keys.ENTER)  # "Monter la paire 2", just before it
+        self.assertEqual((value(1, "gauche"), value(2, "gauche")), ("1x7", "2x7"))
+        self.field("ajouter-paire").send_keys(Keys.ENTER)
+        self.keys("de trop")
+        self.assertEqual(len(d.find_elements(By.CSS_SELECTOR, "#paires tbody tr")), 13)
+        button("Supprimer la paire 13").send_keys(Keys.ENTER)
+        self.assertEqual(len(d.find_elements(By.CSS_SELECTOR, "#paires tbody tr")), 12)
+        self.assertEqual(value(12, "droite"), "84")
         # A text the pupil would not see as written: its notice is beside it, in verifie's words.
         self.field("champ-paire-3-gauche").send_keys(" fois")
         self.wait(lambda d: any("les blancs sont enlevés" in t for t in self.notices("paire-3-gauche")),
                   "the notice about blanks beside pair 3")
+        self.capture("exercice-constats.png")
         self.field("champ-paire-3-gauche").send_keys(Keys.BACKSPACE * 5)
         self.wait(lambda d: not self.notices("paire-3-gauche"), "the notice gone")
         # No help page yet: verifie's "pas de fichier d'aide" stands beside the help.
@@ -172,13 +193,20 @@ class Atelier(unittest.TestCase):
         r = subprocess.run([os.path.join(BIN, "verifie"), saved], capture_output=True, text=True, timeout=60)
         self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
 
-        # trialien's board shows the new pairs.
-        play = os.path.join(self.dir, "trialien")
-        os.mkdir(play)
-        with open(os.path.join(play, "LEON.sco"), "wb") as f:
-            f.write(pupil_header("DUPONT", "LEON", "CM1"))
-        r, dumps = run_headless("trialien", self.program_args(saved, "LEON"), play,
-                                "wait 2\ndump plateau.json\n")
+        # trialien started from the menu lists it among the exercises, and its board shows
+        # the new pairs.
+        self.register("LEON")
+        pages = "".join(f"dump {self.dir}/page{p}.json\nkey PgDn\nwait 1\n" for p in range(5))
+        r, dumps = run_in_class("trialien", ["LEON"], self.classe, pages)
+        listed = []
+        for p in range(5):
+            for view in dumps[f"page{p}.json"]["views"]:
+                if view["type"] == "FileList":
+                    listed += [line for line in view.get("lines", []) if line not in listed]
+        names = [line.split()[0] for line in listed if line.strip()]
+        self.assertIn("fois7.fac", names, listed)
+        choose = "key Down\n" * names.index("fois7.fac") + f"key Enter\nwait 5\ndump {self.dir}/plateau.json\n"
+        r, dumps = run_in_class("trialien", ["LEON"], self.classe, choose)
         shown = texts(dumps["plateau.json"])
         on_board = [p for p in PAIRS if p[0] in shown and p[1] in shown]
         self.assertEqual(len(on_board), 10, shown)
@@ -219,16 +247,14 @@ class Atelier(unittest.TestCase):
         with open(saved, encoding="utf-8") as f:
             self.assertEqual(f.read().count("F="), 3)
 
-        # fraction plays it and takes the expected answers: a full score.
-        play = os.path.join(self.dir, "fraction")
-        os.mkdir(play)
-        with open(os.path.join(play, "LEON.sco"), "wb") as f:
-            f.write(pupil_header("DUPONT", "LEON", "CM1"))
+        # fraction started from the menu finds it by its name and takes the expected
+        # answers: a full score.
+        self.register("LEON")
         script = "wait 1\n"
         for _, _, num, den in SERIES:
             script += f"type {num}\nkey Tab\ntype {den}\nkey Enter\nwait 1\n"
-        script += "dump fin.json\nkey Enter\n"
-        r, dumps = run_headless("fraction", self.program_args(saved, "LEON"), play, script)
+        script += f"dump {self.dir}/fin.json\nkey Enter\n"
+        r, dumps = run_in_class("fraction", ["MASERIE.DAT", "LEON"], self.classe, script)
         self.assertTrue(any("Exercice réussi à 100" in t for t in texts(dumps["fin.json"])),
                         texts(dumps["fin.json"]))
 
@@ -244,10 +270,42 @@ class Atelier(unittest.TestCase):
                            "the copy button")
         button.send_keys(Keys.ENTER)
         self.wait(lambda d: self.field("copie").get_attribute("open") is not None, "the copy dialog")
+        self.capture("copie.png")
         self.keys("mestable", Keys.ENTER)
         self.wait(lambda d: "exercice.html?nom=mestable" in d.current_url, "the copy opened")
         self.wait(lambda d: self.field("champ-nom").get_attribute("value") == "mestable", "the copy loaded")
         self.assertTrue(os.path.isfile(os.path.join(self.classe, "Exercices", "mestable.fac")))
+
+    def test_4_a_file_opened_from_the_file_manager(self):
+        """As the file manager starts it (Exec=atelier %f) on a .fac lying elsewhere."""
+        d = self.driver
+        outside = os.path.join(self.dir, "telecharge.fac")
+        with open(outside, "w", encoding="utf-8") as f:
+            f.write("{#1\r\nchat\r\ncat\r\n{#2\r\nchien\r\ndog\r\n")
+        env = dict(os.environ, EXERCICES_CLASSE=self.classe)
+        other = subprocess.Popen([os.path.join(BIN, "atelier"), outside, "--sans-navigateur"], env=env,
+                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        try:
+            address = re.search(r"(http://127\.0\.0\.1:\d+/\?cle=[0-9a-f]+)", other.stdout.readline()).group(1)
+            d.get(address)
+            self.wait(lambda d: "ouvert=1" in d.current_url, "the editor of the opened file")
+            self.wait(lambda d: self.field("champ-nom").get_attribute("value") == "telecharge", "its name")
+            self.assertEqual(self.field("champ-paire-2-droite").get_attribute("value"), "dog")
+            self.assertIn("Ouvert depuis " + outside, self.field("etat").text)
+            self.assertIn("nom de plus de 8 caractères", " ".join(self.notices("nom")))
+            self.capture("ouvert.png")
+            name = self.field("champ-nom")
+            name.send_keys(Keys.CONTROL, "a")
+            name.send_keys("animaux")
+            self.keys(Keys.CONTROL, "s")
+            self.wait(lambda d: "Enregistré" in self.field("etat").text, "saved")
+            self.assertTrue(os.path.isfile(os.path.join(self.classe, "Exercices", "animaux.fac")))
+            with open(outside, encoding="utf-8") as f:
+                self.assertIn("chien", f.read())
+        finally:
+            other.terminate()
+            self.assertEqual(other.wait(10), 0)
+        d.get(self.address)  # back to the first workshop
 
     def test_9_close_ends_the_workshop(self):
         d = self.driver
@@ -257,14 +315,12 @@ class Atelier(unittest.TestCase):
                   "the closed page")
         self.assertEqual(self.server.wait(10), 0)
 
-    def program_args(self, saved, code):
-        """How a pupil's program is given the teacher's file: by its path, from the
-        program's folder for fraction (its series are named from there). Once the
-        programs look in the class folder's Exercices/ with --classe, this becomes
-        ["--classe", NAME, code] with EXERCICES_CLASSE set to the class folder."""
-        if saved.endswith(".DAT"):
-            return [os.path.relpath(saved, BIN), code]
-        return [saved, code]
+    def register(self, code):
+        """A pupil known in the class folder."""
+        path = os.path.join(self.classe, code + ".sco")
+        if not os.path.exists(path):
+            with open(path, "wb") as f:
+                f.write(pupil_header("DUPONT", code, "CM1"))
 
 
 if __name__ == "__main__":

@@ -160,6 +160,47 @@ TEST_F(FileListTest, AcceptingADirectoryEntersItAndAFileIsLeftToTheWindow) {
   EXPECT_EQ(list->SelectedPath(), Dir() + "a.fac");
 }
 
+TEST_F(FileListTest, AFirstFolderAddsItsFilesAndHidesTheDirectorysOfTheSameName) {
+  // The teacher's exercises among the bundled ones.
+  e2e::TempDir teacher;
+  teacher.Write("mien.fac", "123");
+  teacher.Write("B.FAC", "1");  // hides b.fac, whatever the case
+  teacher.Write("notes.txt", "");
+  fs::create_directory(teacher / "dossier.fac");
+  const std::string first = teacher.path().string() + "/";
+  FileList owned(2, 10, Mask(), first);
+  FileList* list = &owned;
+  EXPECT_EQ(list->status, 0);
+  EXPECT_EQ(Items(*list), (std::vector<std::string>{
+                              "..           < REP >",
+                              "Alpha        < REP >",
+                              "beta         < REP >",
+                              "ABCDEFGH.FAC       5",
+                              "B.FAC              1",
+                              "Z.FAC              0",
+                              "a-very-long-n      1",
+                              "a.fac           1234",
+                              "mien.fac           3",
+                          }));
+  list->SetCurrent(5);
+  EXPECT_EQ(list->SelectedPath(), first + "B.FAC");
+  list->SetCurrent(9);
+  EXPECT_EQ(list->SelectedPath(), first + "mien.fac");
+  list->SetCurrent(8);
+  EXPECT_EQ(list->SelectedPath(), Dir() + "a.fac");
+  // Another directory is listed alone; back in the first one, the folder's files are back.
+  list->entries->ChangeDir(Dir() + "beta");
+  EXPECT_EQ(list->ItemCount(), 3);
+  list->entries->ChangeDir(Dir());
+  EXPECT_EQ(list->ItemCount(), 9);
+  list->SetCurrent(9);
+  EXPECT_EQ(list->SelectedPath(), first + "mien.fac");
+  // A first folder that does not exist adds nothing.
+  FileList alone(2, 10, Mask(), Dir() + "nowhere/");
+  EXPECT_EQ(alone.status, 0);
+  EXPECT_EQ(alone.ItemCount(), 8);
+}
+
 TEST_F(FileListTest, EmptyListAcceptsNothing) {
   FileList* list = Show(Dir() + "nowhere/*.fac");
   EXPECT_EQ(list->current, 0);
