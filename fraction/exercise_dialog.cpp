@@ -3,6 +3,7 @@
 #include <string>
 
 #include "fraction/answer_box.h"
+#include "fraction/exercise_file.h"
 #include "fraction/evaluator/evaluator.h"
 #include "fraction/line_pair.h"
 #include "platform/graph/graph.h"
@@ -86,7 +87,7 @@ void ExerciseDialog::PaintFace() {
   if (exercise) {
     // The picture goes to the screen directly, in whichever 16-colour mode it is in.
     tk::Point at = ToScreen({x + kPictureX, y + kPictureY});
-    tk::ShowPcx(std::string(tk::ProgramDir.view()) + exercise->picture.str(), at.x, at.y,
+    tk::ShowPcx(SeriesDataFile(exercise->picture.view()), at.x, at.y,
                 kPictureWidth, kPictureHeight, -1, false, false);
   }
   DrawLinePair(kFieldX - 5, 117, 58, 2, tk::DarkGrey, tk::Black);

@@ -145,8 +145,8 @@ bool PreviewSeries(const std::string& path, const PreviewPlace& place,
                    std::vector<std::string>& written, std::string& why) {
   ScratchClass scratch(place.outDir);
   if (!scratch.Ready(place.outDir, why)) return false;
-  // The program reads the series and its pictures from its own folder: a copy of the
-  // series in the scratch folder names them by paths from there.
+  // The program looks for the pictures of a series beside it: a copy of the series in the
+  // scratch folder names them by paths from the program's folder, where it looks last.
   std::set<int> pictureLines;
   std::vector<std::pair<int16_t, int16_t>> answers;
   series::ExerciseTable table;
@@ -198,7 +198,8 @@ bool PreviewSeries(const std::string& path, const PreviewPlace& place,
       break;
     script += "type " + n + "\nkey Tab\ntype " + d + "\nkey Enter\n";
   }
-  const std::string series = RelativePath(programDir, dos::FullPath(scratch.dir() + "apercu.dat"));
+  // A series named with a folder is read as it is given.
+  const std::string series = dos::FullPath(scratch.dir() + "apercu.dat");
   if (!scratch.Run(place.programs + "fraction", {series, kPupil}, script, place.seed, why))
     return false;
   if (place.onlyExercise > 0 && shots == 0) {

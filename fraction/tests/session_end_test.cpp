@@ -132,9 +132,22 @@ TEST(SessionEnd, AScoreFileThatCannotBeWrittenIsToldAsSuch) {
   EXPECT_EQ(ReadFile(dir / "ANNE.sco"), kAnne);
 }
 
+// Captures the window until its picture stops changing; false after the timeout.
+bool Settled(const Xvfb& server, unsigned long window, Picture& picture) {
+  Picture last;
+  std::string error;
+  for (auto end = Clock::now() + Ms(10000); Clock::now() < end;) {
+    std::this_thread::sleep_for(Ms(150));
+    if (!CaptureWindow(server, window, picture, error)) return false;
+    if (picture.rgb == last.rgb) return true;
+    last = picture;
+  }
+  return false;
+}
+
 // In a real window: the pupil types the first answer, then the session ends.
 TEST(SessionEnd, TheEndOfTheSessionSavesInAWindow) {
-  std::string why = WhyNoSession(false);
+  std::string why = WhyNoSession(true);
   if (!why.empty()) GTEST_SKIP() << why;
   std::vector<Ending> endings(std::begin(kSignals), std::end(kSignals));
   endings.push_back({"the X server stopped", 0, 1, "l'écran a été fermé"});
@@ -152,12 +165,16 @@ TEST(SessionEnd, TheEndOfTheSessionSavesInAWindow) {
     unsigned long window = xdo.WaitWindow(p.pid(), Ms(10000));
     ASSERT_NE(window, 0u) << "no window; stderr: " << ReadFile(dir / "err");
     ASSERT_TRUE(xdo.Focus(window));
-    std::this_thread::sleep_for(Ms(500));
+    Picture asked, typed, next;
+    ASSERT_TRUE(Settled(server, window, asked));
     ASSERT_TRUE(xdo.Do({"type", "--delay", "40", "1"}));
     ASSERT_TRUE(xdo.Do({"key", "Tab"}));
     ASSERT_TRUE(xdo.Do({"type", "--delay", "40", "2"}));
+    ASSERT_TRUE(Settled(server, window, typed));
+    ASSERT_NE(typed.rgb, asked.rgb) << "the answer does not show";
     ASSERT_TRUE(xdo.Do({"key", "Return"}));
-    std::this_thread::sleep_for(Ms(800));  // the answer is counted
+    ASSERT_TRUE(Settled(server, window, next));  // the second exercise: the answer counted
+    ASSERT_NE(next.rgb, typed.rgb);
     auto start = Clock::now();
     if (e.signal) ASSERT_EQ(kill(p.pid(), e.signal), 0);
     else kill(server.pid(), SIGTERM);

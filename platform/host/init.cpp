@@ -1,4 +1,5 @@
 #include <signal.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <cstdio>
@@ -50,7 +51,7 @@ void PrintHelp(std::string_view program) {
       "  --sons            un son pour une bonne réponse, une erreur, la fin\n"
       "  --accents         les noms en capitales gardent leurs accents (É, Ç)\n"
       "  --audio=FICHIER   sans fenêtre : enregistre ce qui est entendu (WAV)\n"
-      "  --parole=FICHIER  sans fenêtre : écrit ce qui est dit, une ligne par texte\n"
+      "  --parole=FICHIER  écrit ce qui est dit, une ligne par texte\n"
       "  --classe          dans le dossier de la classe (EXERCICES_CLASSE, sinon\n"
       "                    /etc/" SUITE_PACKAGE "/classe.conf, sinon ~/Classe)\n"
       "  --help            cette aide\n"
@@ -119,12 +120,7 @@ int Init(int argc, char** argv, std::string_view programName) {
   std::string badSettings;
   if (inClassFolder) {
     // The class's settings for every pupil; the command line only adds to them.
-    ClassSettings settings = ReadClassSettings(kClassSettings, &badSettings);
-    opt.voice = opt.voice || settings.voice;
-    opt.sounds = opt.sounds || settings.sounds;
-    opt.fullscreen = opt.fullscreen || settings.fullScreen;
-    opt.accents = opt.accents || settings.accents;
-    if (!coloursGiven && !settings.colours.empty()) opt.colours = settings.colours;
+    ApplyClassSettings(ReadClassSettings(kClassSettings, &badSettings), coloursGiven, opt);
   }
   colours::ParseMode(opt.colours, mode);
   colours::SetMode(mode);
@@ -147,7 +143,7 @@ int Init(int argc, char** argv, std::string_view programName) {
   installedSpeaker.reset();
   if (opt.voice || opt.sounds) {
     installedSpeaker = speech::MakeSpeaker(
-        {opt.voice, opt.sounds, opt.voiceRate, opt.headless ? opt.spokenFile : std::string()});
+        {opt.voice, opt.sounds, opt.voiceRate, opt.spokenFile});
     host::SetSpeaker(installedSpeaker.get());
   }
   // After the host: a script named relative to where the program was started is read.
@@ -162,6 +158,11 @@ int Init(int argc, char** argv, std::string_view programName) {
     if (!said.empty() || !EnterClassFolder(programName, kClassSettings, &said)) {
       host::current().ShowStartFailure(said);
       return 1;
+    }
+    char here[4096];
+    if (getcwd(here, sizeof here)) {
+      detail::options.classFolder = here;
+      if (detail::options.classFolder.back() != '/') detail::options.classFolder += '/';
     }
   }
   return -1;

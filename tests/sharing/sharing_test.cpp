@@ -13,11 +13,13 @@
 #include "tests/sharing/network_share.h"
 #include "tests/sharing/runs.h"
 #include "tests/support/e2e.h"
+#include "tests/support/score_bytes.h"
 #include "toolkit/shell/tests/program_e2e.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::RecordBytes;
 using shell_e2e::PupilFile;
 
 // One run of each program for pupil ANNE: trialien fails 19 checks on "tables" (5 %),
@@ -28,19 +30,6 @@ std::string TrialienScript() {
   return s + "key Enter\nwait 5\nkey Enter\n";
 }
 const std::string kFractionScript = "type 1\nkey Tab\ntype 2\nkey Enter\nwait 5\nkey Enter\n";
-
-// The 22 bytes of a record.
-std::string Record(const std::string& exercise, const std::string& program, int attempts,
-                   int best) {
-  std::string b(22, '\0');
-  b[0] = char(exercise.size());
-  b.replace(1, exercise.size(), exercise);
-  b[9] = char(program.size());
-  b.replace(10, program.size(), program);
-  b[18] = char(attempts & 0xFF), b[19] = char(attempts >> 8);
-  b[20] = char(best & 0xFF), b[21] = char(best >> 8);
-  return b;
-}
 
 std::string ReadFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -97,8 +86,8 @@ class SharedFolder {
     std::string bytes = ReadFile(folder() / "ANNE.sco");
     std::string expected = PupilFile("Dupont", "Jean", "CE1");
     // The first run of each program to save puts its record first.
-    std::string t = Record("tables", "TRIALIEN", counts.trialien, 5);
-    std::string f = Record("", "FRACTION", counts.fraction, 100);
+    std::string t = RecordBytes("tables", "TRIALIEN", counts.trialien, 5);
+    std::string f = RecordBytes("", "FRACTION", counts.fraction, 100);
     bool good = bytes == expected + t + f || bytes == expected + f + t ||
                 (counts.fraction == 0 && bytes == expected + t) ||
                 (counts.trialien == 0 && bytes == expected + f);
@@ -186,9 +175,11 @@ TEST(SharedScoreFiles, AFaultInARealSaveIsAlwaysTold) {
   std::string series =
       fs::relative(fs::absolute(files / "one.dat"), fs::canonical(SUITE_BIN_DIR)).string();
   const std::string old = PupilFile("Dupont", "Jean", "CE1") +
-                          Record("tables", "TRIALIEN", 7, 60) + Record("", "FRACTION", 3, 80);
+                          RecordBytes("tables", "TRIALIEN", 7, 60) +
+                          RecordBytes("", "FRACTION", 3, 80);
   const std::string saved = PupilFile("Dupont", "Jean", "CE1") +
-                            Record("tables", "TRIALIEN", 7, 60) + Record("", "FRACTION", 4, 100);
+                            RecordBytes("tables", "TRIALIEN", 7, 60) +
+                            RecordBytes("", "FRACTION", 4, 100);
   const std::string script = kFractionScript.substr(0, kFractionScript.rfind("key Enter")) +
                              "dump result.json\nkey Enter\nwait 5\ndump after.json\nkey Enter\n";
   int injected = 0, told = 0, lost = 0, silent = 0;

@@ -25,7 +25,7 @@ int RunProgram(Application& app) {
   std::string failure = sound ? std::string() : app.ErrorText().utf8();
   if (!sound) std::printf("%s\n", failure.c_str());
   std::fflush(stdout);
-  app.Destroy(false);  // the black window goes before the box that says why
+  app.End();  // the black window goes before the box that says why
   if (!sound) {
     host::current().ShowStartFailure(failure);
     return 1;

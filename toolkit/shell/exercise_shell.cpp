@@ -181,7 +181,7 @@ void ExerciseShell::IdentifyPupil() {
   switch (CheckRegistration(pupilCode)) {
     case Registration::Known:
       ReadPupilHeader(pupilCode, pupil);
-      shownName_ = PupilNameText(pupil);
+      shownName_ = PupilNameText(pupil, platform::options().accents);
       DrawPupilName();
       PostCommand(NextExerciseCommand, this);
       break;
@@ -217,11 +217,22 @@ void ExerciseShell::RecordResult() {
     ShowInBar("Enregistrement de ton résultat..."_cp);
     input::keyboard().KeyWaiting();  // the frame is shown now, not after the wait
   });
-  ScoreFileResult saved = UpdateScoreRecord(pupilCode, current, pupil);
+  ScoreFileResult saved;
+  if (started_) {
+    // The result and its journal entry in one hold of the lock: no crash between them.
+    JournalEntry entry = RunEntry("oui");
+    bool journalFault = false;
+    saved = SaveResultWithJournal(pupilCode.view(), current, pupil, entry, journalFault);
+    journaled_ = saved == ScoreFileResult::Ok || saved == ScoreFileResult::Unsure;
+    // A journal that cannot be read or written never keeps the result from its file.
+    if (journalFault) saved = UpdateScoreRecord(pupilCode, current, pupil);
+  } else {
+    saved = UpdateScoreRecord(pupilCode, current, pupil);
+  }
   dos::SetWaitNotice(nullptr);
   if (!barNotice_.empty()) ShowInBar("");
   bool inPlace = saved == ScoreFileResult::Ok || saved == ScoreFileResult::Unsure;
-  if (started_) WriteJournal(inPlace ? "oui" : "non");
+  if (started_ && !journaled_) WriteJournal(inPlace ? "oui" : "non");
   if (SessionEnding()) return;  // nobody is left to read a message
   Str n = IntToText(Score(), 2);
   host::Play(host::Cue::kEnd);
@@ -233,8 +244,7 @@ void ExerciseShell::RecordResult() {
   if (saved != ScoreFileResult::Ok) MessageBox(NotSavedText(pupilCode.view(), saved));
 }
 
-void ExerciseShell::WriteJournal(std::string_view saved) {
-  journaled_ = true;
+JournalEntry ExerciseShell::RunEntry(std::string_view saved) const {
   host::WallTime now = platform::Now();
   JournalEntry e;
   e.seconds = now.seconds;
@@ -250,8 +260,13 @@ void ExerciseShell::WriteJournal(std::string_view saved) {
   int64_t seconds = now.seconds - startedAt_.seconds;
   e.duration = seconds < 0 ? 0 : seconds > 99999999 ? 99999999 : int(seconds);
   e.detail = journal.detail;
+  return e;
+}
+
+void ExerciseShell::WriteJournal(std::string_view saved) {
+  journaled_ = true;
   // Nothing is shown: the pupil's concern is the score, whose saving has its own message.
-  AppendJournal("", pupilCode.view(), e);
+  AppendJournal("", pupilCode.view(), RunEntry(saved));
 }
 
 Str ExerciseShell::FailureText(const Str& score) const {
@@ -278,11 +293,11 @@ void ExerciseShell::BrowseScores() {
     return;
   }
   MessageBox(browser->ErrorText());
-  browser->Destroy(true);
+  DestroyView(browser);
 }
 
 void ExerciseShell::ShowHelpFile() {
-  ShowHelp(std::string(ProgramDir.view()) + ProgramName.str() + ".hlp", 1);
+  ShowHelp(helpFile.empty() ? FindDataFile(ProgramName.str() + ".hlp") : helpFile, 1);
 }
 
 void ExerciseShell::ShowAbout() {

@@ -102,8 +102,9 @@ struct JournalProblem {
 // Every readable entry of the journal (or archive) at `path` (code page 437), in file
 // order; damaged lines are skipped and told to `problems`. Unavailable when the file
 // cannot be opened (`dosError` tells why), Damaged when it cannot be read whole.
+// `visit` may take the entry's texts (move from it).
 ScoreFileResult ReadJournalFile(std::string_view path,
-                                const std::function<void(const JournalEntry&)>& visit,
+                                const std::function<void(JournalEntry&)>& visit,
                                 std::vector<JournalProblem>* problems = nullptr,
                                 int* dosError = nullptr);
 
@@ -112,8 +113,20 @@ ScoreFileResult ReadJournalFile(std::string_view path,
 ScoreFileResult AppendJournal(std::string_view dir, std::string_view code,
                               const JournalEntry& entry);
 
+// The end of a run with points, in the current directory: the result counted in the
+// pupil's score file (UpdateScoreRecord) and `entry` added to the journal, both under one
+// hold of the lock and put in place together (the journal first). entry.saved is set to
+// "oui". Any answer but Ok or Unsure: neither file was changed; `journalFault` then says
+// whether the journal itself could not be read or written (the score file alone may then
+// still be saved).
+ScoreFileResult SaveResultWithJournal(std::string_view code, ScoreRecord& current,
+                                      PupilHeader& pupil, JournalEntry& entry, bool& journalFault);
+
 // Names (not paths) of the journal of `code` and of its archives in `dir`, oldest archive
 // first and CODE.jnl last, as the folder names them; any case.
 std::vector<std::string> JournalFiles(std::string_view dir, std::string_view code);
+// Whose journal a file name is: "ANNE.jnl" and "anne-2027-01-04.JNL" give "ANNE" (in
+// capitals) and the archive's day ("" for the journal itself); false for any other name.
+bool JournalFileOf(std::string_view name, std::string& code, std::string& day);
 
 }  // namespace tk

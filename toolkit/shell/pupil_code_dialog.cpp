@@ -67,7 +67,7 @@ void CodeDialog::ListCodes() {
     return;
   }
   if (list->CodeCount() == 0) {
-    list->Destroy(true);
+    DestroyView(list);
     MessageBox("Pas de codes déjà enregistrés."_cp);
     return;
   }

@@ -241,6 +241,47 @@ bool CreateScoreFile(std::string_view code, const PupilHeader& header, bool repl
   return r == dos::UpdateResult::Ok || r == dos::UpdateResult::Unsure;
 }
 
+namespace {
+std::string InFolder(std::string_view dir, std::string_view code) {
+  std::string path(dir);
+  if (!path.empty() && path.back() != '/') path += '/';
+  return path + ScoreFileName(code);
+}
+}  // namespace
+
+ScoreFileResult CreatePupilFile(std::string_view dir, std::string_view code, const PupilHeader& header) {
+  if (!UsableCode(code)) return ScoreFileResult::Unavailable;
+  PupilHeader::Bytes b = header.ToBytes();
+  bool had = false;
+  dos::UpdateResult r = dos::UpdateFile(InFolder(dir, code), kMaxScoreFileSize,
+                                        [&](std::string& bytes, bool exists) {
+                                          had = exists;
+                                          if (exists) return false;
+                                          bytes.assign(b.begin(), b.end());
+                                          return true;
+                                        });
+  if (r == dos::UpdateResult::Ok && had) return ScoreFileResult::Unavailable;
+  return FromUpdate(r);
+}
+
+ScoreFileResult ReplacePupilHeader(std::string_view dir, std::string_view code, const PupilHeader& header) {
+  if (!UsableCode(code)) return ScoreFileResult::Unavailable;
+  PupilHeader::Bytes b = header.ToBytes();
+  ScoreFileResult verdict = ScoreFileResult::Ok;
+  dos::UpdateResult r = dos::UpdateFile(InFolder(dir, code), kMaxScoreFileSize,
+                                        [&](std::string& bytes, bool exists) {
+                                          if (!exists) return false;
+                                          if (bytes.size() < kPupilHeaderSize) {
+                                            verdict = ScoreFileResult::Damaged;
+                                            return false;
+                                          }
+                                          bytes.replace(0, kPupilHeaderSize,
+                                                        reinterpret_cast<const char*>(b.data()), b.size());
+                                          return true;
+                                        });
+  return r == dos::UpdateResult::Ok ? verdict : FromUpdate(r);
+}
+
 ScoreFileResult ReadPupilHeader(std::string_view code, PupilHeader& header) {
   FileBytes bytes;
   ScoreFileResult result = Load(code, bytes);
@@ -287,26 +328,30 @@ ScoreFileResult SaveScoreRecord(std::string_view code, const ScoreRecord& record
   });
 }
 
+void CountResult(std::string& bytes, ScoreRecord& current, PupilHeader& pupil) {
+  pupil = PupilHeader::FromBytes(reinterpret_cast<const uint8_t*>(bytes.data()));
+  ScoreRecord stored = current;
+  stored.attempts = stored.best = 0;
+  if (size_t at = FindRecord(bytes, current); at < RecordCount(bytes)) stored = RecordAt(bytes, at);
+  current.attempts = stored.attempts;
+  // The count stops at the largest number the field holds instead of turning negative.
+  auto oneMore = [](int16_t n) {
+    return n < std::numeric_limits<int16_t>::max() ? int16_t(n + 1) : n;
+  };
+  if (stored.best < current.best) {
+    current.attempts = oneMore(current.attempts);
+    PutRecord(bytes, current);
+  } else {
+    stored.attempts = oneMore(stored.attempts);
+    PutRecord(bytes, stored);
+  }
+}
+
 ScoreFileResult UpdateScoreRecord(std::string_view code, ScoreRecord& current,
                                   PupilHeader& pupil) {
   // Read and written under one lock: a result saved by another run in between is counted.
   return Edit(code, [&](std::string& bytes) {
-    pupil = PupilHeader::FromBytes(reinterpret_cast<const uint8_t*>(bytes.data()));
-    ScoreRecord stored = current;
-    stored.attempts = stored.best = 0;
-    if (size_t at = FindRecord(bytes, current); at < RecordCount(bytes)) stored = RecordAt(bytes, at);
-    current.attempts = stored.attempts;
-    // The count stops at the largest number the field holds instead of turning negative.
-    auto oneMore = [](int16_t n) {
-      return n < std::numeric_limits<int16_t>::max() ? int16_t(n + 1) : n;
-    };
-    if (stored.best < current.best) {
-      current.attempts = oneMore(current.attempts);
-      PutRecord(bytes, current);
-    } else {
-      stored.attempts = oneMore(stored.attempts);
-      PutRecord(bytes, stored);
-    }
+    CountResult(bytes, current, pupil);
     return true;
   });
 }

@@ -110,8 +110,12 @@ Str Application::ErrorText() {
   return View::ErrorText();
 }
 
-void Application::Destroy(bool free) {
-  View::Destroy(false);
+Application::~Application() { End(); }
+
+void Application::End() {
+  if (ended_) return;
+  ended_ = true;
+  DestroyChildren();
   StopServices();
   StopVideo();
   if (application == this) {
@@ -119,7 +123,6 @@ void Application::Destroy(bool free) {
     host::SetDumpProvider(nullptr);
     host::SetPointedTextProvider(nullptr);
   }
-  if (free) delete this;
 }
 
 uint8_t RunModal(View* view) {
@@ -138,7 +141,7 @@ uint8_t RunModal(View* view) {
 uint8_t ExecView(View* view, void* data) {
   if (!view) return kCancelled;
   if (!view->StatusOk()) {
-    view->Destroy(true);
+    DestroyView(view);
     return kCancelled;
   }
   View* previous = application->ActiveChild();
@@ -148,7 +151,7 @@ uint8_t ExecView(View* view, void* data) {
   if (host::speaker()) host::Say(SpokenText(*view));
   uint8_t result = RunModal(view);
   if (result == kAccepted && record) view->StoreData(record);
-  view->Destroy(true);
+  DestroyView(view);
   if (previous) previous->Activate();
   return result;
 }
@@ -156,7 +159,7 @@ uint8_t ExecView(View* view, void* data) {
 void InsertView(View* view) {
   if (!view) return;
   if (!view->StatusOk()) {
-    view->Destroy(true);
+    DestroyView(view);
     return;
   }
   application->AppendChildren(view);

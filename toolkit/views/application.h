@@ -14,7 +14,11 @@ class Application : public View {
   // Puts the program's options in force before anything starts.
   Application(int driverChoice, const AppOptions& options);
 
-  void Destroy(bool free) override;
+  ~Application() override;  // ends it, when nothing did before
+
+  // The end of the run, once: the children (while the application is whole), then the
+  // input services and the screen. The object itself goes with its destructor.
+  void End();
   void OnEvent(Event& event) override;
   void FetchEvent(Event& event) override;
   Str ErrorText() override;
@@ -26,6 +30,9 @@ class Application : public View {
   virtual void Idle();
 
   int driverChoice;  // 0 detect, 3 EGA, 9 VGA; after start-up the driver used
+
+ private:
+  bool ended_ = false;
 };
 
 // The one application (set by its constructor).

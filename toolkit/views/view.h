@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "toolkit/system/events.h"
+#include "toolkit/system/memory.h"
 #include "toolkit/system/text.h"
 
 namespace tk {
@@ -55,12 +56,18 @@ struct ViewDescription {
   // What a pupil hears when the view opens, where its message does not say it (a prompt
   // painted on its face); never dumped.
   std::string spoken;
+  // Its lines are read when the window that holds it opens (a help page, a score page);
+  // never dumped.
+  bool readOnOpen = false;
 };
 
 class View {
  public:
   View(int x, int y, int width, int height);
-  virtual ~View() = default;
+  // A view's one way out, whether it lives in the allocation service (DestroyView), in a
+  // variable or as a member: each class's own destructor first (a window puts the screen
+  // back), then the children, then the view leaves its owner's list.
+  virtual ~View();
   View(const View&) = delete;
   View& operator=(const View&) = delete;
 
@@ -68,8 +75,11 @@ class View {
   static void* operator new(size_t size) noexcept;
   static void operator delete(void* block, size_t size) noexcept;
 
-  // The fourteen operations, in their fixed order.
-  virtual void Destroy(bool free);
+  // Destroys every child now, while this view is still whole: an application's end does
+  // this first, so that what its children do on their way out sees it as it was.
+  void DestroyChildren();
+
+  // The operations, in their fixed order.
   virtual void OnEvent(Event& event);
   virtual void Display();
   virtual void PaintFace();
@@ -132,6 +142,9 @@ void ResetDrawingState();
 
 // The view whose cursor shape is shown.
 extern View* cursorOwner;
+
+// Ends a view made with `new` (or held by the tree) through the owning type; none is ignored.
+inline void DestroyView(View* view) { ServiceDelete{}(view); }
 
 // The base texts of the status codes; empty for others.
 Str BaseErrorText(uint8_t status);

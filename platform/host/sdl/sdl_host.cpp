@@ -87,6 +87,11 @@ Size DefaultWindowSize(int w, int h) {
   return {4 * k, 3 * k};
 }
 
+Size MinimumWindowSize(int w, int h) {
+  int k = std::max(1, std::min({kUnitWidth / 4, w / 4, h / 3}));
+  return {4 * k, 3 * k};
+}
+
 SdlHost::SdlHost(const platform::Options& options) : options_(options) {}
 
 AudioSink* SdlHost::OpenAudio() {
@@ -148,9 +153,11 @@ bool SdlHost::OpenDisplay() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
+  Size smallest = MinimumWindowSize(usable.w, usable.h);
+  SDL_SetWindowMinimumSize(window_, smallest.w, smallest.h);
   SDL_ShowCursor(SDL_DISABLE);  // the driver's pointer is drawn in the picture
-  WatchXConnection(window_);
-  WakeOnSessionEnd();
+  xConnection_ = WatchXConnection(window_);
+  if (xConnection_ < 0) WakeOnSessionEnd();
   input_.Restart();
   pointerInside_ = false;
   dropText_ = false;
@@ -165,6 +172,7 @@ void SdlHost::CloseDisplay() {
   if (!window_) return;
   if (XConnectionLost()) {  // its window went with the server
     window_ = nullptr;
+    xConnection_ = -1;
     converted_ = nullptr;
     input_.DropMouse();
     return;
@@ -181,6 +189,7 @@ void SdlHost::CloseDisplay() {
   closing_ = true;
   SDL_DestroyWindow(window_);
   window_ = nullptr;
+  xConnection_ = -1;
   input_.DropMouse();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   closing_ = false;
@@ -266,6 +275,20 @@ int SdlHost::MsUntilWakeUp(bool timed) const {
 bool SdlHost::WaitForEvent(bool timed) {
   SDL_Event event;
   const int timeout = MsUntilWakeUp(timed);
+  if (xConnection_ >= 0) {
+    // On X, the wait is ours, on the server's connection and on the session's end: SDL's
+    // own would spin once the server is gone, and a signal does not end it.
+    bool got = Drain();
+    if (!got) {
+      pollfd fds[2] = {{xConnection_, POLLIN, 0}, {host::SessionEndWakeFd(), POLLIN, 0}};
+      poll(fds, fds[1].fd >= 0 ? 2 : 1, timeout);
+      got = Drain();
+    }
+    if (got) lastWakeMs_ = SDL_GetTicks64();
+    bool fed = input_.Feed();
+    PresentIfDue();
+    return fed;
+  }
   bool got = (timeout < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout)) != 0;
   if (got) {
     lastWakeMs_ = SDL_GetTicks64();

@@ -44,6 +44,9 @@ struct Size {
 // The window for a usable desktop area: the largest 4:3 size within 90 % of it (room for
 // panels and a title bar), yet 640x480 wherever the area holds that.
 Size DefaultWindowSize(int usableWidth, int usableHeight);
+// The smallest the window may be made: 640x480, or the largest 4:3 within the area when it
+// is smaller; text below 8 pixels cannot be read.
+Size MinimumWindowSize(int usableWidth, int usableHeight);
 
 class SdlHost : public Host {
  public:
@@ -83,6 +86,7 @@ class SdlHost : public Host {
   std::unique_ptr<AudioSink> audio_;
   bool audioTried_ = false;
   SDL_Window* window_ = nullptr;
+  int xConnection_ = -1;  // the X server's connection of the window; -1: not on X
   SDL_Surface* converted_ = nullptr;  // for window surfaces that are not 32-bit
 
   InputQueue input_;

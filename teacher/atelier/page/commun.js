@@ -6,6 +6,7 @@ const Atelier = {
   // The menu's pages; a page of the workshop adds itself here.
   pages: [
     { adresse: "/", nom: "Exercices", aussi: ["/index.html", "/exercice.html", "/serie.html"] },
+    { adresse: "/images.html", nom: "Images" },
   ],
   modifie: false,
 
@@ -93,7 +94,7 @@ const Atelier = {
       const n = i + 1, id = "champ-aide-" + n;
       conteneur.append(Atelier.element("div", { class: "champ" },
         Atelier.element("label", { for: id, texte: "Page " + n }),
-        Atelier.element("textarea", { id, rows: "8", cols: "42", spellcheck: "true", disabled: lectureSeule,
+        Atelier.element("textarea", { id, rows: "11", cols: "42", spellcheck: "true", disabled: lectureSeule,
           "aria-describedby": "constats-aide-" + n,
           oninput: (e) => { aide[i] = e.target.value; change(); } }),
         Atelier.element("ul", { class: "constats", id: "constats-aide-" + n }),
