@@ -96,7 +96,7 @@ Encoding EncodingScan::Result() const {
   if (mark == Encoding::Utf16Le || mark == Encoding::Utf16Be) return mark;
   // A sequence cut by the end of the file is not UTF-8.
   if (valid_ && pendingNeed_ == 0 && (nonAscii_ || mark == Encoding::Utf8)) return Encoding::Utf8;
-  if (windowsLetters_ && !dosLetters_) return Encoding::Windows1252;
+  if (windowsLetters_ && !dosLetters_ && !LooksLikeUtf16()) return Encoding::Windows1252;
   return Encoding::Cp437;
 }
 
