@@ -386,6 +386,7 @@ class Atelier(unittest.TestCase):
         self.wait(lambda d: "L'atelier est fermé" in d.execute_script("return document.querySelector('h1').textContent"),
                   "the closed page")
         self.assertEqual(self.server.wait(10), 0)
+        self.capture("ferme.png")
 
     def register(self, code):
         """A pupil known in the class folder."""
