@@ -38,6 +38,7 @@ struct Server::Impl {
   httplib::Server http;
   std::vector<Route> routes;
   GateConfig gate;
+  std::string landing = "/";
   std::thread thread;
   std::mutex handlerMutex;  // handlers run one at a time
 
@@ -101,7 +102,7 @@ struct Server::Impl {
       SetCommonHeaders(res);
       res.status = 303;
       res.set_header("Set-Cookie", SetCookieValue(gate));
-      res.set_header("Location", kLandingTarget);
+      res.set_header("Location", landing);
       ++answered;
       return httplib::Server::HandlerResponse::Handled;
     }
@@ -137,7 +138,12 @@ struct Server::Impl {
     }
     SetCommonHeaders(res);
     res.status = answer.status;
-    for (const auto& [k, v] : answer.headers) res.set_header(k, v);
+    for (const auto& [k, v] : answer.headers) {
+      // A page that brings its own policy (a printable sheet with its style inline and no
+      // script at all) has it in place of the common one, not beside it.
+      if (k == "Content-Security-Policy") res.headers.erase(k);
+      res.set_header(k, v);
+    }
     res.set_content(answer.body, answer.contentType);
     lastRequestMs = NowMs();
     ++answered;
@@ -210,6 +216,13 @@ bool Server::Bind(int port, std::string& why) {
 
 std::string Server::FirstAddress() const {
   return "http://127.0.0.1:" + std::to_string(port_) + "/?cle=" + impl_->gate.secret;
+}
+
+void Server::SetLandingTarget(std::string path) {
+  // A path of this server only: "//host" would send the browser elsewhere.
+  if (!path.empty() && path[0] == '/' && path.rfind("//", 0) != 0 &&
+      path.find_first_of("\r\n\\") == std::string::npos)
+    impl_->landing = std::move(path);
 }
 
 void Server::Start() {

@@ -6,6 +6,8 @@ const Atelier = {
   // The menu's pages; a page of the workshop adds itself here.
   pages: [
     { adresse: "/", nom: "Exercices", aussi: ["/index.html", "/exercice.html", "/serie.html"] },
+    { adresse: "/images.html", nom: "Images" },
+    { adresse: "/fiches.html", nom: "Fiches" },
   ],
   modifie: false,
 
