@@ -246,7 +246,8 @@ std::vector<Finding> CheckMatching(const std::string& path, const std::string& s
     return out;
   }
   // The programs' list of lines is full there: the rest of the file is never read.
-  const int readable = int(tk::Collection::kMaxArrayBytes / 4);
+  // (a list read from a file starts with 100 places and grows by 100, 4 bytes a place)
+  const int most = int(tk::Collection::kMaxArrayBytes / 4), readable = most - (most - 100) % 100;
   const bool cut = pool->status == tk::Collection::kTooManyItems && int(raw.size()) > readable;
   if (cut)
     out.push_back({shown, readable + 1,

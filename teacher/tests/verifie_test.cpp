@@ -320,7 +320,7 @@ TEST(Verifie, FilesBeyondALimit) {
   EXPECT_EQ(r.out,
             "long.fac:1: seulement 0 paire dans les lignes lues : le plateau a toujours 20 étiquettes, "
             "20 seront vides (il faut au moins 10 paires)\n"
-            "long.fac:16380: fichier de 16 436 lignes : les programmes n'en lisent que 16 379 (lignes "
+            "long.fac:16301: fichier de 16 436 lignes : les programmes n'en lisent que 16 300 (lignes "
             "vides et commentaires compris), celle-ci et les suivantes ne seront jamais lues\n");
   std::string huge;
   while (huge.size() <= (1u << 20)) huge += "{#1\r\n2+2\r\n4\r\n";
