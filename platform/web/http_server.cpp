@@ -170,7 +170,12 @@ struct Server::Impl {
     }
     SetCommonHeaders(res);
     res.status = answer.status;
-    for (const auto& [k, v] : answer.headers) res.set_header(k, v);
+    for (const auto& [k, v] : answer.headers) {
+      // A page that brings its own policy (a printable sheet with its style inline and no
+      // script at all) has it in place of the common one, not beside it.
+      if (k == "Content-Security-Policy") res.headers.erase(k);
+      res.set_header(k, v);
+    }
     res.set_content(answer.body, answer.contentType);
     lastRequestMs = NowMs();
     ++answered;
