@@ -98,8 +98,9 @@ bool MountedAt(const std::string& dir) {
 
 }  // namespace
 
-NetworkShare::NetworkShare(const std::string& folder, const std::string& work)
-    : folder_(folder), work_(work), mountA_(work + "/pc-a"), mountB_(work + "/pc-b") {
+NetworkShare::NetworkShare(const std::string& folder, const std::string& work, bool guideOptions)
+    : folder_(folder), work_(work), mountA_(work + "/pc-a"), mountB_(work + "/pc-b"),
+      guideOptions_(guideOptions) {
   Start();
 }
 
@@ -165,8 +166,8 @@ bool NetworkShare::Mount(const std::string& at, pid_t& pid) {
   // its next opening, as a network file system with close-to-open consistency gives.
   std::string options = "port=" + std::to_string(port_) + ",IdentityFile=" + work_ +
                         "/user_key,StrictHostKeyChecking=no,UserKnownHostsFile=/dev/null,"
-                        "BatchMode=yes,LogLevel=ERROR,entry_timeout=0,attr_timeout=0,"
-                        "negative_timeout=0,dir_cache=no";
+                        "BatchMode=yes,LogLevel=ERROR";
+  if (guideOptions_) options += ",entry_timeout=0,attr_timeout=0,negative_timeout=0,dir_cache=no";
   pid = Spawn({"/usr/bin/sshfs", "-f", "-o", options, user + "@127.0.0.1:" + folder_, at},
               work_ + "/log");
   auto deadline = Clock::now() + std::chrono::seconds(15);

@@ -13,7 +13,9 @@ namespace sharing {
 class NetworkShare {
  public:
   // `folder`: the real folder; `work`: where keys, configuration and mount points go.
-  NetworkShare(const std::string& folder, const std::string& work);
+  // `guideOptions`: mounted as the teacher's guide says (no cache of names or attributes);
+  // otherwise with sshfs's default options, which cache both.
+  NetworkShare(const std::string& folder, const std::string& work, bool guideOptions = true);
   ~NetworkShare();
   NetworkShare(const NetworkShare&) = delete;
   NetworkShare& operator=(const NetworkShare&) = delete;
@@ -33,6 +35,7 @@ class NetworkShare {
 
   std::string folder_, work_, mountA_, mountB_, problem_;
   bool missing_ = false;
+  bool guideOptions_ = true;
   int port_ = 0;
   pid_t sshd_ = -1, sshfsA_ = -1, sshfsB_ = -1;
 };

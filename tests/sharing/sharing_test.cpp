@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <unistd.h>
+
 #include <cstdio>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,6 +16,7 @@
 #include "tests/sharing/network_share.h"
 #include "tests/sharing/runs.h"
 #include "tests/support/e2e.h"
+#include "toolkit/shell/score_file.h"
 #include "toolkit/shell/tests/program_e2e.h"
 
 namespace {
@@ -176,6 +180,78 @@ TEST(SharedScoreFiles, TwoPCsOnANetworkShareAllCount) {
   // Each mount is an SFTP connection of its own: what one writes the other reads back
   // only through the server, as between two PCs.
   SharedRuns(share, {net.mountA(), net.mountB()}, "two PCs over sshfs");
+}
+
+// The same over sshfs mounted with its default options, which keep a file's size and
+// names for a while after another PC replaced it: a save is never built on that stale view.
+TEST(SharedScoreFiles, TwoPCsOnADefaultOptionsSshfsAllCount) {
+  SharedFolder share;
+  sharing::NetworkShare net(share.folder().string(), share.work().string(), false);
+  if (net.missing()) GTEST_SKIP() << "no network file system to test with: " << net.problem();
+  ASSERT_EQ(net.problem(), "");
+  SharedRuns(share, {net.mountA(), net.mountB()}, "two PCs over sshfs, default options");
+}
+
+// Runs `save` in a child process whose current directory is `dir` (a PC's mount), after
+// it has looked at the pupil's file and `go` has been called; its result.
+tk::ScoreFileResult SaveAfterLooking(const fs::path& dir, const std::string& exercise,
+                                     const std::function<void()>& go) {
+  int ready[2], start[2], done[2];
+  if (pipe(ready) != 0 || pipe(start) != 0 || pipe(done) != 0) return tk::ScoreFileResult::WriteFailed;
+  pid_t child = fork();
+  if (child == 0) {
+    char c = 0;
+    if (chdir(dir.c_str()) != 0) _exit(1);
+    tk::ScoreRecord r;
+    r.exercise = exercise;
+    r.program = "TRIALIEN";
+    tk::PupilHeader h;
+    tk::FindScoreRecord("ANNE", r, h);  // the mount keeps what it saw: size, names
+    if (write(ready[1], &c, 1) != 1 || read(start[0], &c, 1) != 1) _exit(1);
+    r.best = 50;
+    c = char(tk::UpdateScoreRecord("ANNE", r, h));
+    _exit(write(done[1], &c, 1) == 1 ? 0 : 1);
+  }
+  char c = 0;
+  bool ok = read(ready[0], &c, 1) == 1;
+  go();
+  ok = ok && write(start[1], &c, 1) == 1 && read(done[0], &c, 1) == 1;
+  sharing::WaitWithin(child, 30);
+  for (int fd : {ready[0], ready[1], start[0], start[1], done[0], done[1]}) close(fd);
+  return ok ? tk::ScoreFileResult(c) : tk::ScoreFileResult::WriteFailed;
+}
+
+// Pairs aimed at a mount's cache: a PC looks at the pupil's file (its mount keeps the
+// size it saw), the other PC adds a first result for an exercise, and the first PC adds
+// another one right after. Both results stay, with sshfs's default options as with the
+// guide's; a result is never lost without a word.
+TEST(SharedScoreFiles, AMountsCachedViewNeverHidesAnotherPCsNewResult) {
+  for (bool guide : {false, true}) {
+    SCOPED_TRACE(guide ? "the guide's options" : "sshfs's default options");
+    SharedFolder share;
+    sharing::NetworkShare net(share.folder().string(), share.work().string(), guide);
+    if (net.missing()) GTEST_SKIP() << "no network file system to test with: " << net.problem();
+    ASSERT_EQ(net.problem(), "");
+    const int kPairs = 10;
+    int lost = 0, told = 0;
+    for (int i = 0; i < kPairs; ++i) {
+      tk::ScoreFileResult first = tk::ScoreFileResult::WriteFailed;
+      tk::ScoreFileResult second = SaveAfterLooking(net.mountB(), "b" + std::to_string(i), [&] {
+        first = SaveAfterLooking(net.mountA(), "a" + std::to_string(i), [] {});
+      });
+      std::string bytes = ReadFile(share.folder() / "ANNE.sco");
+      for (auto [name, result] : {std::pair{"a" + std::to_string(i), first},
+                                  std::pair{"b" + std::to_string(i), second}}) {
+        bool there = bytes.find(Record(name, "TRIALIEN", 1, 50)) != std::string::npos;
+        if (result != tk::ScoreFileResult::Ok) ++told;
+        else if (!there) ++lost;
+      }
+    }
+    EXPECT_EQ(lost, 0) << "results said saved and not in the file";
+    EXPECT_EQ(told, 0);
+    std::printf("%s: pairs %d, results lost %d, told %d\n",
+                guide ? "guide's options" : "default options", kPairs, lost, told);
+  }
 }
 
 // A failing disk under a real save (EIO, ENOSPC at each of its system calls): the history
