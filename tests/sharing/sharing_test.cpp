@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <filesystem>
@@ -190,6 +192,60 @@ TEST(SharedScoreFiles, TwoPCsOnADefaultOptionsSshfsAllCount) {
   if (net.missing()) GTEST_SKIP() << "no network file system to test with: " << net.problem();
   ASSERT_EQ(net.problem(), "");
   SharedRuns(share, {net.mountA(), net.mountB()}, "two PCs over sshfs, default options");
+}
+
+// Two PCs on an SMB share (Samba, the FUSE client smbnetfs): a client reading a file
+// makes another's rename over it or removal of it fail for a moment (EBUSY), and the
+// share has no hard links.
+TEST(SharedScoreFiles, TwoPCsOnAnSmbShareAllCount) {
+  SharedFolder share;
+  sharing::SmbShare smb(share.folder().string(), share.work().string());
+  if (smb.missing()) GTEST_SKIP() << "no SMB share to test with: " << smb.problem();
+  ASSERT_EQ(smb.problem(), "");
+  SharedRuns(share, {smb.folderA(), smb.folderB()}, "two PCs over SMB");
+}
+
+// The teacher runs bilan over and over on one PC while pupils' runs on both PCs save: no
+// result is lost, nobody is told anything, and no save waits anywhere near the lock's
+// bound (bilan holds each file open only while it reads it).
+TEST(SharedScoreFiles, SavesWhileBilanLoopsOverSmbAllCount) {
+  SharedFolder share;
+  sharing::SmbShare smb(share.folder().string(), share.work().string());
+  if (smb.missing()) GTEST_SKIP() << "no SMB share to test with: " << smb.problem();
+  ASSERT_EQ(smb.problem(), "");
+  // bilan in a loop, until told to stop, counting its runs.
+  int stop[2];
+  ASSERT_EQ(pipe(stop), 0);
+  const std::string bilan = e2e::ProgramPath("bilan").string(), report = (share.work() / "bilan.txt").string();
+  pid_t teacher = fork();
+  ASSERT_GE(teacher, 0);
+  if (teacher == 0) {
+    close(stop[1]);
+    fcntl(stop[0], F_SETFL, O_NONBLOCK);
+    int runs = 0;
+    char c;
+    for (int i = 0; i < 2000 && read(stop[0], &c, 1) < 0; ++i, ++runs) {
+      pid_t one = fork();
+      if (one == 0) {
+        int out = open(report.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(out, 1), dup2(out, 2);
+        execl(bilan.c_str(), bilan.c_str(), smb.folderB().c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+      }
+      sharing::WaitWithin(one, 20);
+    }
+    _exit(runs > 255 ? 255 : runs);
+  }
+  close(stop[0]);
+  auto begin = std::chrono::steady_clock::now();
+  SharedRuns(share, {smb.folderA(), smb.folderB()}, "two PCs over SMB, bilan looping");
+  double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  close(stop[1]);
+  int bilans = sharing::WaitWithin(teacher, 30);
+  EXPECT_GT(bilans, 3) << "bilan hardly ran";
+  // 18 rounds of runs: a save that waited the bound (15 s) would show.
+  EXPECT_LT(took, 60.0);
+  std::printf("bilan ran %d times while the runs saved (%.1f s)\n", bilans, took);
 }
 
 // Runs `save` in a child process whose current directory is `dir` (a PC's mount), after
