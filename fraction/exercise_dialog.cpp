@@ -3,9 +3,11 @@
 #include <string>
 
 #include "fraction/answer_box.h"
+#include "fraction/exercise_file.h"
 #include "fraction/evaluator/evaluator.h"
 #include "fraction/line_pair.h"
 #include "platform/graph/graph.h"
+#include "platform/host/audio.h"
 #include "platform/input/keys.h"
 #include "platform/text/cp437.h"
 #include "toolkit/controls/bevel.h"
@@ -85,7 +87,7 @@ void ExerciseDialog::PaintFace() {
   if (exercise) {
     // The picture goes to the screen directly, in whichever 16-colour mode it is in.
     tk::Point at = ToScreen({x + kPictureX, y + kPictureY});
-    tk::ShowPcx(std::string(tk::ProgramDir.view()) + exercise->picture.str(), at.x, at.y,
+    tk::ShowPcx(SeriesDataFile(exercise->picture.view()), at.x, at.y,
                 kPictureWidth, kPictureHeight, -1, false, false);
   }
   DrawLinePair(kFieldX - 5, 117, 58, 2, tk::DarkGrey, tk::Black);
@@ -138,6 +140,7 @@ bool CheckAnswer(ExerciseDialog& dialog) {
   eval::Real48 d = eval::Real48::FromInt(exercise ? exercise->denominator : 0);
   if (a.value == n && b.value == d) {
     note("juste");
+    host::Play(host::Cue::kRight);
     return false;
   }
 
@@ -147,6 +150,7 @@ bool CheckAnswer(ExerciseDialog& dialog) {
   if (da.fault != eval::kNoFault || nb.fault != eval::kNoFault) return malformed();
   if (!(da.value == nb.value)) {
     note("faux");
+    host::Play(host::Cue::kWrong);
     dialog.remainingPoints = int16_t(dialog.remainingPoints - pointsPerExercise / 2);
     if (dialog.remainingPoints > 0) {
       tk::MessageBox("Tu as tort.\r\rEssaie encore...");
@@ -157,6 +161,7 @@ bool CheckAnswer(ExerciseDialog& dialog) {
     return false;
   }
   note("à simplifier");
+  host::Play(host::Cue::kRight);
   tk::MessageBox("Pense à simplifier les suivantes ! (-1 point)"_cp);
   if (dialog.remainingPoints > 1) --dialog.remainingPoints;
   return false;

@@ -9,6 +9,7 @@
 namespace fraction {
 
 int16_t pointsPerExercise = 0;
+std::string seriesFolder;
 
 int16_t PointsFor(int count) {
   int p = 100 / count;
@@ -20,9 +21,10 @@ std::string ExerciseFileName() {
   std::vector<std::string> params;
   for (int i = 1; i <= platform::ParamCount(); ++i)
     if (std::string p = platform::ParamStr(i); !tk::IsScreenOption(p)) params.push_back(p);
-  std::string name(tk::ProgramDir.view());
-  name += params.size() >= 2 ? params.front() : "FRACTION.DAT";
-  return name;
+  const std::string name = params.size() >= 2 ? params.front() : "FRACTION.DAT";
+  return name.find('/') != std::string::npos ? name : tk::FindDataFile(name);
 }
+
+std::string SeriesDataFile(std::string_view name) { return tk::FindDataFile(name, seriesFolder); }
 
 }  // namespace fraction

@@ -28,9 +28,17 @@ extern int16_t pointsPerExercise;
 // The smallest p with p x count >= 100. pre: 1 <= count.
 int16_t PointsFor(int count);
 
-// The program directory followed by the first parameter when there are at least two
-// parameters, else by "FRACTION.DAT". "/EGA" and "/VGA" choose the screen and are not
-// counted. The parameter is appended unchanged.
+// The series: the first parameter when there are at least two parameters, else
+// "FRACTION.DAT"; "/EGA" and "/VGA" choose the screen and are not counted. A name with a
+// folder is taken as that path; a name alone is found among the teacher's files, then in
+// the program directory (tk::FindDataFile).
 std::string ExerciseFileName();
+
+// The folder of the series being played (ending with '/'): its pictures and its help are
+// looked for there first. Empty before a series is read.
+extern std::string seriesFolder;
+
+// Where a file the series names (a picture) is read: beside the series first.
+std::string SeriesDataFile(std::string_view name);
 
 }  // namespace fraction

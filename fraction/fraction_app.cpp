@@ -1,6 +1,7 @@
 #include "fraction/fraction_app.h"
 
 #include "platform/dos/dos.h"
+#include "platform/host/audio.h"
 #include "platform/text/cp437.h"
 #include "toolkit/controls/bevel.h"
 #include "toolkit/images/pcx_picture.h"
@@ -19,6 +20,10 @@ FractionApp::FractionApp() : ExerciseShell(kAppOptions) {
   tk::Randomize();
   LoadResult loaded = LoadExercises(fileName, exercises);
   dos::PathParts parts = dos::SplitPath(fileName);
+  seriesFolder = dos::SplitPath(dos::FullPath(fileName)).dir;
+  // A series with a help file of its own (MASERIE.hlp beside MASERIE.DAT) opens it on F1.
+  if (auto own = tk::FoundDataFile(parts.name + ".hlp", seriesFolder)) helpFile = *own;
+  else helpFile = tk::FindDataFile(tk::ProgramName.str() + ".hlp", seriesFolder);
   journal.exercise = cp437::ToUtf8(parts.name + parts.ext);
   if (loaded.failure == LoadResult::None) {
     questionCount = int16_t(loaded.count);
@@ -31,10 +36,10 @@ FractionApp::FractionApp() : ExerciseShell(kAppOptions) {
   }
 }
 
-void FractionApp::Destroy(bool free) {
+FractionApp::~FractionApp() {
   exercises = ExerciseTable();  // the question lists go back now, as the other blocks do
-  dialog = nullptr;  // destroyed with the other children
-  ExerciseShell::Destroy(free);
+  dialog = nullptr;             // destroyed with the other children
+  End();
 }
 
 void FractionApp::OnEvent(tk::Event& event) {
@@ -46,7 +51,7 @@ void FractionApp::OnEvent(tk::Event& event) {
 }
 
 void FractionApp::ShowExercise() {
-  if (dialog) dialog->Destroy(true);
+  tk::DestroyView(dialog);
   dialog = nullptr;
   if (answered < 0 || answered >= questionCount) return;
   auto* shown = new ExerciseDialog((width - ExerciseDialog::kWidth) / 2, 70, ExerciseDialog::kWidth,
@@ -56,6 +61,8 @@ void FractionApp::ShowExercise() {
   bool sound = shown && shown->StatusOk();
   tk::InsertView(shown);
   if (sound) dialog = shown;
+  // The question as it stands beside the picture.
+  if (sound && host::speaker()) host::Say(tk::SpokenText(*shown));
 }
 
 void FractionApp::PaintFace() {

@@ -20,7 +20,9 @@ class FractionApp : public tk::ExerciseShell {
   // The shell, then the series from ExerciseFileName() and the points per exercise.
   FractionApp();
 
-  void Destroy(bool free) override;  // the question lists, then the shell
+  // The question lists, then the application's end while it is whole (the exercise
+  // window's way out may repaint this face).
+  ~FractionApp() override;
   // NextExerciseCommand shows the next exercise (and is taken).
   void OnEvent(tk::Event& event) override;
   // Cyan, the title picture centred at the top, the bottom bar.

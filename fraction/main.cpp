@@ -9,7 +9,7 @@ int main(int argc, char** argv) {
   if (rc >= 0) return rc;
   tk::StartGlobalServices();
   eval::StartEvaluator();
-  static fraction::FractionApp app;
+  fraction::FractionApp app;
   // Known once the series is read; the run itself still ends as every run does.
   int failure = app.exitCode();
   int ended = tk::RunProgram(app);

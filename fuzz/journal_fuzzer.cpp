@@ -24,7 +24,7 @@ void ReadAndAppend(const std::string& dir) {
   const std::string path = dir + "/" + tk::JournalFileName(kCode);
   std::vector<tk::JournalEntry> before;
   std::vector<tk::JournalProblem> problems;
-  bool read = tk::ReadJournalFile(path, [&](const tk::JournalEntry& e) { before.push_back(e); },
+  bool read = tk::ReadJournalFile(path, [&](tk::JournalEntry& e) { before.push_back(e); },
                                   &problems) == tk::ScoreFileResult::Ok;
   for (const tk::JournalEntry& e : before) {
     std::string line = tk::FormatJournalLine(e);
@@ -45,7 +45,7 @@ void ReadAndAppend(const std::string& dir) {
   if (tk::AppendJournal(dir, kCode, added) != tk::ScoreFileResult::Ok) return;
   std::vector<tk::JournalEntry> after;
   for (const std::string& name : tk::JournalFiles(dir, kCode))
-    tk::ReadJournalFile(dir + "/" + name, [&](const tk::JournalEntry& e) { after.push_back(e); });
+    tk::ReadJournalFile(dir + "/" + name, [&](tk::JournalEntry& e) { after.push_back(e); });
   fuzz::Check(after.size() == before.size() + 1, "an entry was lost or made up by an append");
   fuzz::Check(!after.empty() && Same(after.back(), added), "the entry added is not the last one");
 }

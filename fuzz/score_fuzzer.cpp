@@ -30,7 +30,7 @@ void ReadEverything() {
   auto* page = new tk::ScorePage(kCode, "");
   if (page) {
     for (int line = 1; line <= 10; ++line) (void)page->LineText(line);
-    page->Destroy(true);
+    tk::DestroyView(page);
   }
 }
 

@@ -26,7 +26,10 @@ struct Options {
   bool sounds = false;             // --sons: a sound for right, wrong, the end
   bool accents = false;            // --accents: names in capitals keep their accents
   std::string audioFile;           // --audio=FILE.wav (headless): what is heard
-  std::string spokenFile;          // --parole=FILE (headless): what is said, one a line
+  std::string spokenFile;          // --parole=FILE: what is said, one a line
+  // --classe: the class folder entered (UTF-8, full, ending with '/'), where the teacher's
+  // own files are looked for first; empty otherwise.
+  std::string classFolder;
 };
 
 // Takes the options that begin with "--" out of the command line, keeps the rest as the

@@ -7,16 +7,18 @@
 #   scripts/setup.sh package    what building the Debian package needs
 set -euo pipefail
 
-# GoogleTest too: the build configures the tests unless told otherwise.
-build=(g++ cmake ninja-build pkg-config gzip libsdl2-dev libpng-dev console-setup-linux libgtest-dev)
+# GoogleTest too: the build configures the tests unless told otherwise. espeak-ng reads
+# aloud (--voix), its French voice in espeak-ng-data.
+build=(g++ cmake ninja-build pkg-config gzip libsdl2-dev libpng-dev console-setup-linux libgtest-dev
+       libcpp-httplib-dev nlohmann-json3-dev libespeak-ng-dev espeak-ng-data)
 # A real window under a virtual X server, driven and captured.
 window=(xvfb xdotool x11-apps)
 # Fuzzing and sanitizers (clang's libFuzzer and runtimes; llvm for symbolised reports).
 fuzz=(clang libclang-rt-14-dev llvm)
 # A real network folder: sshfs over a local sshd, and SMB (Samba on 127.0.0.1, smbnetfs).
 share=(openssh-server sshfs fuse3 samba smbnetfs smbclient)
-# The teacher's report opened in a real browser.
-report=(chromium)
+# The teacher's report and workshop opened in a real browser, driven by WebDriver.
+report=(chromium chromium-driver python3-selenium)
 # The Debian package and its checks.
 package=(dpkg-dev fakeroot lintian desktop-file-utils appstream)
 

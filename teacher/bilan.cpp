@@ -136,7 +136,8 @@ int RunBilan(const std::vector<std::string>& args, std::string& out, std::string
 
   const std::string date = Today();
   const std::string shownFolder = folderGiven ? folder : std::string(".");
-  SchoolResults school = ReadFolder(dir, period);
+  // The entries' details are only written out by --journal; the rest counts them as read.
+  SchoolResults school = ReadFolder(dir, period, !journal.empty());
   if (!school.IsSchool() && school.classes[0].unreadable) {
     err += "bilan : le dossier « " + shownFolder + " » ne peut pas être lu : " +
            school.classes[0].problems[0].reason.substr(school.classes[0].problems[0].reason.find(": ") + 2) +

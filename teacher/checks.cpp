@@ -239,14 +239,14 @@ std::vector<Finding> CheckMatching(const std::string& path, const std::string& s
 }
 
 std::string FindPicture(const std::string& seriesPath, const std::string& picture,
-                        const std::string& programDir) {
-  for (const std::string& dir : {dos::SplitPath(seriesPath).dir, programDir})
-    if (IsFile(dir + picture)) return dir + picture;
+                        const std::string& programDir, const std::string& teacherDir) {
+  for (const std::string& dir : {dos::SplitPath(dos::FullPath(seriesPath)).dir, teacherDir, programDir})
+    if (!dir.empty() && IsFile(dir + picture)) return dir + picture;
   return {};
 }
 
 std::vector<Finding> CheckSeries(const std::string& path, const std::string& shown,
-                                 const std::string& programDir) {
+                                 const std::string& programDir, const std::string& teacherDir) {
   std::vector<Finding> out;
   std::vector<RawLine> raw;
   if (int code = ReadRawLines(path, raw); code != dos::kOk) {
@@ -331,19 +331,16 @@ std::vector<Finding> CheckSeries(const std::string& path, const std::string& sho
     if (e.dLine && e.denominator == 0)
       out.push_back({shown, e.dLine, which + "dénominateur 0 : ce n'est pas une fraction"});
     if (e.picture.empty()) continue;
-    const std::string found = FindPicture(path, e.picture, programDir);
+    const std::string found = FindPicture(path, e.picture, programDir, teacherDir);
     if (found.empty()) {
       out.push_back({shown, e.fLine,
                      "image " + Quoted(e.picture) +
-                         " introuvable (ni à côté de la série, ni à côté des programmes)"});
+                         (teacherDir.empty()
+                              ? " introuvable (ni à côté de la série, ni à côté des programmes)"
+                              : " introuvable (ni à côté de la série, ni dans le dossier Exercices "
+                                "de la classe, ni à côté des programmes)")});
       continue;
     }
-    // The program opens its pictures from its own folder only, whatever the series' place.
-    if (!IsFile(programDir + e.picture))
-      out.push_back({shown, e.fLine,
-                     "image " + Quoted(e.picture) + " à côté de la série mais pas dans le dossier "
-                     "des programmes (" + Utf8(dos::FullPath(programDir)) + ") : fraction ne la "
-                     "cherche que là, l'élève ne verra pas d'image (copiez-la à côté des programmes)"});
     tk::Owned<tk::Stream> source = tk::MakeOwned<tk::DosStream>(found, tk::DosStream::kOpenRead);
     // The stream goes with `source` when there is no room for the buffer.
     tk::PcxPicture picture(source ? tk::MakeOwned<tk::BufStream>(std::move(source), 4096) : nullptr);

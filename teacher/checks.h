@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/system/files.h"
+
 namespace teacher {
 
 // One problem, shown as "FILE:LINE: message". Problems of a whole file are on line 1.
@@ -22,13 +24,17 @@ FileKind KindOf(const std::string& path);
 
 // `path` is code page 437, `shown` the name to print.
 std::vector<Finding> CheckMatching(const std::string& path, const std::string& shown);
-// Pictures are looked for beside the series, then in `programDir` (where the programs
-// and their bundled pictures are).
+// Pictures are looked for as fraction looks for them: beside the series, then in
+// `teacherDir` (the class folder's Exercices/ when the programs are started in it, as
+// tk::TeacherDir; empty: none), then in `programDir` (where the programs and their bundled
+// pictures are).
 std::vector<Finding> CheckSeries(const std::string& path, const std::string& shown,
-                                 const std::string& programDir);
+                                 const std::string& programDir,
+                                 const std::string& teacherDir = tk::TeacherDir);
 
 // Where a series' picture is found (code page 437 path), or empty.
 std::string FindPicture(const std::string& seriesPath, const std::string& picture,
-                        const std::string& programDir);
+                        const std::string& programDir,
+                        const std::string& teacherDir = tk::TeacherDir);
 
 }  // namespace teacher

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <set>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "platform/text/cp437.h"
 #include "teacher/paths.h"
 #include "toolkit/shell/score_file.h"
+#include "toolkit/system/files.h"
 
 namespace teacher {
 namespace {
@@ -67,15 +69,51 @@ std::pair<std::string, std::string> ColumnOf(const tk::JournalEntry& e) {
   return {e.program, RecordExercise(e.exercise)};
 }
 
-// Reads the journal and archives of `code`; damaged lines become problems.
-void ReadJournal(const std::string& dir, const std::string& code, const Period& period, Pupil& pupil,
-                 std::vector<FileProblem>& problems) {
-  for (const std::string& name : tk::JournalFiles(dir, code)) {
+// The journals and their archives in the folder, by pupil code (in capitals), each pupil's
+// oldest archive first and the journal itself last.
+using JournalNames = std::map<std::string, std::vector<std::pair<std::string, std::string>>>;
+JournalNames ListJournals(std::string_view dir) {
+  JournalNames byCode;
+  std::vector<std::string> names;
+  ListFiles(dir, "*.JNL", 0, names);
+  std::string code, day;
+  for (const std::string& name : names)
+    if (tk::JournalFileOf(name, code, day)) byCode[code].emplace_back(day.empty() ? "~" : day, name);
+  for (auto& [c, files] : byCode) std::sort(files.begin(), files.end());
+  return byCode;
+}
+
+void TallyEntry(const tk::JournalEntry& entry, bool series, ItemTally& t);
+
+// What a class's pupils' files are read into.
+struct Reading {
+  const Period& period;
+  bool keepDetails;
+  std::map<std::pair<std::string, std::string>, ItemTally>& tallies;
+  std::vector<FileProblem>& problems;
+};
+
+// Reads the journal and archives of a pupil; damaged lines become problems.
+void ReadJournal(const std::string& dir, const std::vector<std::pair<std::string, std::string>>& files,
+                 Reading& reading, Pupil& pupil) {
+  const Period& period = reading.period;
+  std::vector<FileProblem>& problems = reading.problems;
+  for (const auto& [day, name] : files) {
     pupil.hasJournal = true;
     std::vector<tk::JournalProblem> damaged;
     int err = 0;
     tk::ScoreFileResult read = tk::ReadJournalFile(
-        dir + name, [&](const tk::JournalEntry& e) { if (period.Holds(e)) pupil.journal.push_back(e); },
+        dir + name,
+        [&](tk::JournalEntry& e) {
+          if (!period.Holds(e)) return;
+          if (!e.detail.empty()) {
+            auto key = ColumnOf(e);
+            bool series = key.first == kFractions && !key.second.empty();
+            TallyEntry(e, series, reading.tallies[std::move(key)]);
+          }
+          if (!reading.keepDetails) e.detail.clear();
+          pupil.journal.push_back(std::move(e));
+        },
         &damaged, &err);
     const std::string shown = cp437::ToUtf8(name);
     if (read == tk::ScoreFileResult::Unavailable)
@@ -95,9 +133,12 @@ void MergeJournal(Pupil& pupil, const Period& period) {
   int savedFractions = 0;
   for (const tk::JournalEntry& e : pupil.journal) {
     auto key = ColumnOf(e);
-    Result& r = fromJournal[key];
-    r.program = key.first;
-    r.exercise = key.second;
+    Result& r = fromJournal[std::move(key)];
+    if (r.program.empty()) {
+      auto k = ColumnOf(e);
+      r.program = std::move(k.first);
+      r.exercise = std::move(k.second);
+    }
     r.fromJournal = true;
     ++r.attempts;
     r.best = std::max(r.best, e.score);
@@ -120,8 +161,10 @@ void MergeJournal(Pupil& pupil, const Period& period) {
 }
 
 // Reads one pupil's file; false when nothing of it can be used.
-bool ReadPupil(const std::string& dir, const std::string& fileName, const Period& period,
-               Pupil& pupil, std::vector<FileProblem>& problems) {
+bool ReadPupil(const std::string& dir, const std::string& fileName, Reading& reading,
+               const JournalNames& journals, Pupil& pupil) {
+  const Period& period = reading.period;
+  std::vector<FileProblem>& problems = reading.problems;
   const std::string shown = cp437::ToUtf8(fileName);
   const std::string code = fileName.substr(0, fileName.rfind('.'));
   tk::PupilHeader header;
@@ -191,7 +234,8 @@ bool ReadPupil(const std::string& dir, const std::string& fileName, const Period
                                         " après le dernier enregistrement complet (un "
                                         "enregistrement coupé, non compté)");
   for (std::string& why : damaged) problems.push_back({shown, std::move(why)});
-  ReadJournal(dir, code, period, pupil, problems);
+  if (auto found = journals.find(upper); found != journals.end())
+    ReadJournal(dir, found->second, reading, pupil);
   MergeJournal(pupil, period);
   return true;
 }
@@ -206,15 +250,17 @@ ClassResults Unreadable(std::string_view dir, int err) {
 }
 
 ClassResults ReadClassFiles(std::string_view dir, const std::vector<std::string>& files,
-                            const Period& period) {
+                            const Period& period, bool keepDetails) {
   ClassResults c;
   c.dir = std::string(dir);
   c.name = FolderName(dir);
   c.period = period;
   const std::string base = WithSlash(dir);
+  const JournalNames journals = ListJournals(dir);
+  Reading reading{period, keepDetails, c.tallies, c.problems};
   for (const std::string& file : files) {
     Pupil pupil;
-    if (ReadPupil(base, file, period, pupil, c.problems)) {
+    if (ReadPupil(base, file, reading, journals, pupil)) {
       c.anyJournal |= pupil.hasJournal;
       c.pupils.push_back(std::move(pupil));
     }
@@ -240,19 +286,52 @@ ClassResults ReadClassFiles(std::string_view dir, const std::vector<std::string>
       ex.bestSum += result.best;
       if (result.Succeeded()) ++ex.succeeded;
     }
+  for (Pupil& p : c.pupils) {
+    p.journalColumn.clear();
+    for (const tk::JournalEntry& e : p.journal) {
+      auto found = columns.find(ColumnOf(e));
+      p.journalColumn.push_back(found == columns.end() ? -1 : int(found->second));
+    }
+  }
   return c;
 }
 
 // "3 | faux : 1 / 3 | juste : 1 / 4 | 3" into its parts.
-std::vector<std::string_view> Parts(std::string_view item) {
-  std::vector<std::string_view> parts;
-  for (size_t at = 0;;) {
-    size_t bar = item.find(" | ", at);
-    parts.push_back(item.substr(at, bar == std::string_view::npos ? std::string_view::npos : bar - at));
-    if (bar == std::string_view::npos) break;
-    at = bar + 3;
+void Parts(std::string_view item, std::vector<std::string_view>& parts) {
+  parts.clear();
+  size_t at = 0;
+  for (size_t bar = item.find('|'); bar != std::string_view::npos; bar = item.find('|', bar + 1))
+    if (bar > at && item[bar - 1] == ' ' && bar + 1 < item.size() && item[bar + 1] == ' ') {
+      parts.push_back(item.substr(at, bar - 1 - at));
+      at = bar + 2;
+    }
+  parts.push_back(item.substr(at));
+}
+
+void TallyEntry(const tk::JournalEntry& entry, bool series, ItemTally& t) {
+  thread_local std::vector<std::string_view> parts, wrong;
+  ++t.runs;
+  wrong.clear();  // a pair counts once a run
+  for (const std::string& item : entry.detail) {
+    Parts(item, parts);
+    if (series) {
+      int n = std::atoi(std::string(parts[0]).c_str());
+      if (n <= 0) continue;
+      HardItem& h = t.numbered[n];
+      ++h.runs;
+      bool missed = false;
+      for (size_t i = 1; i + 1 < parts.size(); ++i) missed |= parts[i].substr(0, 4) == "faux";
+      h.count += missed;
+    } else {
+      for (size_t i = 1; i < parts.size(); ++i)
+        if (std::find(wrong.begin(), wrong.end(), parts[i]) == wrong.end()) wrong.push_back(parts[i]);
+    }
   }
-  return parts;
+  for (std::string_view pair : wrong) {
+    auto found = t.pairs.find(pair);
+    if (found == t.pairs.end()) found = t.pairs.emplace(std::string(pair), HardItem{}).first;
+    ++found->second.count;
+  }
 }
 
 }  // namespace
@@ -359,13 +438,13 @@ std::vector<std::pair<std::string, std::string>> SchoolExercises(const SchoolRes
   return keys;
 }
 
-ClassResults ReadClass(std::string_view dir, const Period& period) {
+ClassResults ReadClass(std::string_view dir, const Period& period, bool keepDetails) {
   std::vector<std::string> files;
   if (int err = ListFiles(dir, "*.SCO", 0, files)) return Unreadable(dir, err);
-  return ReadClassFiles(dir, files, period);
+  return ReadClassFiles(dir, files, period, keepDetails);
 }
 
-SchoolResults ReadFolder(std::string_view dir, const Period& period) {
+SchoolResults ReadFolder(std::string_view dir, const Period& period, bool keepDetails) {
   SchoolResults school;
   school.name = FolderName(dir);
   std::vector<std::string> loose, subdirs;
@@ -375,18 +454,20 @@ SchoolResults ReadFolder(std::string_view dir, const Period& period) {
   }
   ListFiles(dir, "*", dos::kDirectory, subdirs);
   for (const std::string& sub : subdirs) {
+    // The teacher's own exercises, beside the score files, are no class.
+    if (dos::SameName(sub, tk::kTeacherFolder)) continue;
     std::string path = WithSlash(dir) + sub;
     std::vector<std::string> files;
     int err = ListFiles(path, "*.SCO", 0, files);
     if (err) school.classes.push_back(Unreadable(path, err));
-    else if (!files.empty()) school.classes.push_back(ReadClassFiles(path, files, period));
+    else if (!files.empty()) school.classes.push_back(ReadClassFiles(path, files, period, keepDetails));
   }
   school.isSchool = !school.classes.empty();
   if (!school.isSchool) {
-    school.classes.push_back(ReadClassFiles(dir, loose, period));
+    school.classes.push_back(ReadClassFiles(dir, loose, period, keepDetails));
   } else if (!loose.empty()) {
     // Files beside the classes are nobody's class: reported apart, never in place of them.
-    ClassResults apart = ReadClassFiles(dir, loose, period);
+    ClassResults apart = ReadClassFiles(dir, loose, period, keepDetails);
     apart.name = school.name + " (hors des classes)";
     school.classes.insert(school.classes.begin(), std::move(apart));
   }
@@ -439,49 +520,22 @@ std::string PortableName(std::string_view utf8) {
   return out.empty() ? "classe" : out;
 }
 
-std::vector<HardItem> HardestItems(const ClassResults& c, const Exercise& e, size_t most) {
-  std::map<std::string, HardItem> items;
-  std::map<int, HardItem> numbered;  // the fractions' exercises, by number
-  const bool series = e.program == kFractions && !e.exercise.empty();
-  int runs = 0;
-  for (const Pupil& p : c.pupils)
-    for (const tk::JournalEntry& entry : p.journal) {
-      if (ColumnOf(entry) != std::make_pair(e.program, e.exercise) || entry.detail.empty()) continue;
-      ++runs;
-      std::set<std::string> wrong;  // a pair or an exercise counts once a run
-      for (const std::string& item : entry.detail) {
-        std::vector<std::string_view> parts = Parts(item);
-        if (series) {
-          int n = std::atoi(std::string(parts[0]).c_str());
-          if (n <= 0) continue;
-          HardItem& h = numbered[n];
-          h.item = "exercice n° " + std::to_string(n);
-          ++h.runs;
-          bool missed = false;
-          for (size_t k = 1; k + 1 < parts.size(); ++k) missed |= parts[k].substr(0, 4) == "faux";
-          h.count += missed;
-        } else {
-          for (size_t k = 1; k < parts.size(); ++k) wrong.insert(std::string(parts[k]));
-        }
-      }
-      for (const std::string& pair : wrong) {
-        HardItem& h = items[pair];
-        h.item = pair;
-        ++h.count;
-      }
-    }
-  std::vector<HardItem> list;
-  for (auto& [n, h] : numbered)
-    if (h.count > 0) list.push_back(h);
-  for (auto& [name, h] : items) {
-    h.runs = runs;
-    list.push_back(h);
+std::vector<std::vector<HardItem>> HardestItems(const ClassResults& c, size_t most) {
+  std::vector<std::vector<HardItem>> all(c.exercises.size());
+  for (size_t e = 0; e < c.exercises.size(); ++e) {
+    auto tally = c.tallies.find({c.exercises[e].program, c.exercises[e].exercise});
+    if (tally == c.tallies.end()) continue;
+    const ItemTally& t = tally->second;
+    std::vector<HardItem>& list = all[e];
+    for (const auto& [n, h] : t.numbered)
+      if (h.count > 0) list.push_back({"exercice n° " + std::to_string(n), h.count, h.runs});
+    for (const auto& [name, h] : t.pairs) list.push_back({name, h.count, t.runs});
+    std::stable_sort(list.begin(), list.end(), [](const HardItem& a, const HardItem& b) {
+      return a.count * b.runs > b.count * a.runs || (a.count * b.runs == b.count * a.runs && a.count > b.count);
+    });
+    if (list.size() > most) list.resize(most);
   }
-  std::stable_sort(list.begin(), list.end(), [](const HardItem& a, const HardItem& b) {
-    return a.count * b.runs > b.count * a.runs || (a.count * b.runs == b.count * a.runs && a.count > b.count);
-  });
-  if (list.size() > most) list.resize(most);
-  return list;
+  return all;
 }
 
 }  // namespace teacher

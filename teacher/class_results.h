@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -29,6 +31,7 @@ struct Pupil {
   std::string file;              // the score file's name
   std::vector<Result> results;   // the score file's records in file order, then the journal's
   std::vector<tk::JournalEntry> journal;  // in date order, within the period asked
+  std::vector<int> journalColumn;         // each entry's exercise in the class (index), or -1
   bool hasJournal = false;       // a journal file exists (even with no entry in the period)
   std::string Name() const;      // "NOM Prénom": the surname in capitals
   // Seconds spent in the journal's entries, and the latest entry (nullptr: none).
@@ -65,6 +68,19 @@ struct Period {
 bool ParseDay(std::string_view text, int64_t& day);
 std::string DayText(int64_t day);  // "04/01/2027"
 
+// The hardest items of an exercise, from the journals' details: the fraction exercises most
+// often missed, the pairs most often mislinked. `count` runs out of `runs` had it wrong.
+struct HardItem {
+  std::string item;  // "exercice n° 3", or a pair "3+4 = 7"
+  int count = 0, runs = 0;
+};
+// What the journals' details of one exercise say, counted as they are read.
+struct ItemTally {
+  std::map<std::string, HardItem, std::less<>> pairs;  // trialien's pairs found wrong
+  std::map<int, HardItem> numbered;                    // a series' exercises, by number
+  int runs = 0;                                         // entries with a detail
+};
+
 struct ClassResults {
   std::string name;  // the folder's own name (or, for the loose files of a school, its name)
   std::string dir;   // the folder, as given (code page 437, as paths are inside the suite)
@@ -79,6 +95,8 @@ struct ClassResults {
   // cell[p][e]: index into pupils[p].results of exercise e, or -1.
   std::vector<std::vector<int>> cell;
   Period period;            // the days the results come from
+  // By column key (program, exercise), from every entry read, details kept or not.
+  std::map<std::pair<std::string, std::string>, ItemTally> tallies;
   bool anyJournal = false;  // some pupil has a journal: dates and times can be shown
   bool unreadable = false;  // the folder itself could not be listed (see problems)
 
@@ -94,8 +112,9 @@ struct ClassResults {
 };
 
 // Reads every score file of the folder (dir: code page 437 path) and the pupils' journals,
-// within `period`. Never writes.
-ClassResults ReadClass(std::string_view dir, const Period& period = {});
+// within `period`. Never writes. Without `keepDetails` the entries' details are counted
+// (tallies) and then dropped: a school's year of journals is not kept in memory for them.
+ClassResults ReadClass(std::string_view dir, const Period& period = {}, bool keepDetails = true);
 
 struct SchoolResults {
   std::string name;
@@ -111,7 +130,7 @@ std::vector<std::pair<std::string, std::string>> SchoolExercises(const SchoolRes
 // without score files are left out; one that cannot be read is listed as a class with its
 // problem); score files beside the classes are a group of their own. A folder without such
 // sub-folders is one class.
-SchoolResults ReadFolder(std::string_view dir, const Period& period = {});
+SchoolResults ReadFolder(std::string_view dir, const Period& period = {}, bool keepDetails = true);
 
 // Capitals of the letters a-z and of the accented Latin letters (é: É).
 std::string UpperCase(std::string_view utf8);
@@ -126,12 +145,7 @@ std::string PortableName(std::string_view utf8);
 // Time spent, as a teacher reads it: "< 1 min", "12 min", "1 h 05".
 std::string DurationText(long long seconds);
 
-// The hardest items of an exercise, from the journals' details: the fraction exercises most
-// often missed, the pairs most often mislinked. `count` runs out of `runs` had it wrong.
-struct HardItem {
-  std::string item;  // "exercice n° 3", or a pair "3+4 = 7"
-  int count = 0, runs = 0;
-};
-std::vector<HardItem> HardestItems(const ClassResults& c, const Exercise& e, size_t most = 5);
+// For each of the class's exercises (same order), its `most` hardest items.
+std::vector<std::vector<HardItem>> HardestItems(const ClassResults& c, size_t most = 5);
 
 }  // namespace teacher

@@ -197,15 +197,9 @@ void PupilChart(std::string& out, const ClassResults& c, const Pupil& pupil) {
     return last == first ? kLeft + kWidth / 2 : kLeft + int((t - first) * kWidth / (last - first));
   };
   auto y = [&](int score) { return kTop + kPlot - score * kPlot / 100; };
-  auto colourOf = [&](const tk::JournalEntry& e) {
-    size_t k = 0;
-    for (size_t i = 0; i < c.exercises.size(); ++i) {
-      const Exercise& ex = c.exercises[i];
-      bool mine = ex.program == e.program &&
-                  (ex.exercise == e.exercise || ex.exercise == e.exercise.substr(0, e.exercise.rfind('.')).substr(0, 8));
-      if (mine) k = i;
-    }
-    return kColours[k % 6];
+  auto colourOf = [&](size_t k) {
+    int column = k < pupil.journalColumn.size() ? pupil.journalColumn[k] : -1;
+    return kColours[size_t(column < 0 ? 0 : column) % 6];
   };
   out += "<figure class=\"courbe\">\n<svg xmlns=\"http://www.w3.org/2000/svg\" role=\"img\" width=\"" +
          std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" viewBox=\"0 0 " +
@@ -223,30 +217,31 @@ void PupilChart(std::string& out, const ClassResults& c, const Pupil& pupil) {
          "\" y1=\"" + std::to_string(y(kSuccessLine)) + "\" y2=\"" + std::to_string(y(kSuccessLine)) +
          "\" stroke=\"#c62828\" stroke-dasharray=\"4 3\"/>\n";
   // A line through each exercise's entries, in time order.
-  std::map<std::string, std::string> lines;
-  for (const tk::JournalEntry& e : pupil.journal) {
-    std::string& points = lines[colourOf(e)];
-    points += (points.empty() ? "" : " ") + std::to_string(x(e.seconds)) + "," + std::to_string(y(e.score));
+  std::map<std::string, std::string> lines, dots;
+  for (size_t k = 0; k < pupil.journal.size(); ++k) {
+    const tk::JournalEntry& e = pupil.journal[k];
+    const std::string at = std::to_string(x(e.seconds)) + "," + std::to_string(y(e.score));
+    std::string& points = lines[colourOf(k)];
+    points += (points.empty() ? "" : " ") + at;
+    // A dot a session: a path of zero-length round-capped strokes, far smaller than circles.
+    dots[colourOf(k)] += "M" + at + "h0";
   }
   for (const auto& [colour, points] : lines)
     out += "<polyline fill=\"none\" stroke=\"" + colour + "\" stroke-width=\"1.5\" points=\"" + points + "\"/>\n";
-  for (const tk::JournalEntry& e : pupil.journal)
-    out += "<circle cx=\"" + std::to_string(x(e.seconds)) + "\" cy=\"" + std::to_string(y(e.score)) +
-           "\" r=\"3\" fill=\"" + colourOf(e) + "\"><title>" + EscapeHtml(ShortDay(e) + " " +
-           e.When().substr(11, 5) + " : " + e.exercise + ", " + std::to_string(e.score) + " %, " + e.end) +
-           "</title></circle>\n";
+  for (const auto& [colour, path] : dots)
+    out += "<path stroke=\"" + colour + "\" stroke-width=\"6\" stroke-linecap=\"round\" d=\"" + path + "\"/>\n";
   out += "<text x=\"" + std::to_string(kLeft) + "\" y=\"" + std::to_string(height - 4) + "\">" +
          ShortDay(pupil.journal.front()) + "</text><text x=\"" + std::to_string(kLeft + kWidth) +
          "\" y=\"" + std::to_string(height - 4) + "\" text-anchor=\"end\">" + ShortDay(pupil.journal.back()) +
          "</text>\n</svg>\n<figcaption>Scores au fil du temps : ";
-  std::set<std::string> named;
-  bool firstName = true;
-  for (const tk::JournalEntry& e : pupil.journal) {
-    std::string label = e.program + " " + e.exercise;
-    if (!named.insert(label).second) continue;
-    out += std::string(firstName ? "" : ", ") + "<span style=\"color:" + colourOf(e) + "\">●</span> " +
+  std::set<int> named;
+  for (size_t k = 0; k < pupil.journal.size(); ++k) {
+    int column = k < pupil.journalColumn.size() ? pupil.journalColumn[k] : -1;
+    if (!named.insert(column).second) continue;
+    const std::string label = column < 0 ? pupil.journal[k].program + " " + pupil.journal[k].exercise
+                                         : c.exercises[size_t(column)].Label();
+    out += std::string(named.size() == 1 ? "" : ", ") + "<span style=\"color:" + colourOf(k) + "\">●</span> " +
            EscapeHtml(label);
-    firstName = false;
   }
   out += "</figcaption>\n</figure>\n";
 }
@@ -341,8 +336,10 @@ std::string HtmlReport(const ClassResults& c, const std::string& date,
     out += "</div>\n</section>\n";
   }
   std::string hardest;
-  for (const Exercise& e : c.exercises) {
-    std::vector<HardItem> items = HardestItems(c, e);
+  const std::vector<std::vector<HardItem>> hard = HardestItems(c);
+  for (size_t k = 0; k < c.exercises.size(); ++k) {
+    const Exercise& e = c.exercises[k];
+    const std::vector<HardItem>& items = hard[k];
     if (items.empty()) continue;
     const bool series = e.program == "FRACTION";
     hardest += "<h3>" + EscapeHtml(e.Label()) + "</h3>\n<ol class=\"difficiles\">\n";

@@ -14,7 +14,6 @@ namespace teacher {
 namespace {
 
 constexpr const char* kPupil = "APERCU";
-constexpr int kSeed = 1;
 constexpr int kTimeoutSeconds = 60;
 
 // A throw-away class folder inside the output folder, holding the pupil's score file;
@@ -60,13 +59,13 @@ class ScratchClass {
 
   // Runs the program with the script; true when it got through the script.
   bool Run(const std::string& program, std::vector<std::string> args, const std::string& script,
-           std::string& why) const {
+           int seed, std::string& why) const {
     if (!Put("apercu.txt", script)) {
       why = "impossible d'écrire dans le dossier de l'aperçu";
       return false;
     }
     args.push_back("--script=apercu.txt");
-    args.push_back("--seed=" + std::to_string(kSeed));
+    args.push_back("--seed=" + std::to_string(seed));
     dos::ExecResult r = dos::Exec(program, args, dir_, dir_ + "sortie.txt", kTimeoutSeconds);
     if (r.error) {
       why = "impossible de lancer " + cp437::ToUtf8(program);
@@ -137,7 +136,7 @@ bool PreviewMatching(const std::string& path, const PreviewPlace& place,
   if (!scratch.Ready(place.outDir, why)) return false;
   // A path with a directory is read as it is given; the pupil's code comes last.
   if (!scratch.Run(place.programs + "trialien", {dos::FullPath(path), kPupil},
-                   "wait 1\nscreenshot plateau.png\n", why))
+                   "wait 1\nscreenshot plateau.png\n", place.seed, why))
     return false;
   return scratch.Keep("plateau.png", Target(place, path, ""), written, why);
 }
@@ -146,8 +145,8 @@ bool PreviewSeries(const std::string& path, const PreviewPlace& place,
                    std::vector<std::string>& written, std::string& why) {
   ScratchClass scratch(place.outDir);
   if (!scratch.Ready(place.outDir, why)) return false;
-  // The program reads the series and its pictures from its own folder: a copy of the
-  // series in the scratch folder names them by paths from there.
+  // The program looks for the pictures of a series beside it: a copy of the series in the
+  // scratch folder names them by paths from the program's folder, where it looks last.
   std::set<int> pictureLines;
   std::vector<std::pair<int16_t, int16_t>> answers;
   series::ExerciseTable table;
@@ -181,11 +180,17 @@ bool PreviewSeries(const std::string& path, const PreviewPlace& place,
     return false;
   }
   std::string script;
-  size_t shots = 0;
+  size_t shots = 0, exercise = 0;
+  std::vector<size_t> taken;
   for (const auto& [numerator, denominator] : answers) {
     char shot[32];
-    std::snprintf(shot, sizeof shot, "ecran-%02zu.png", ++shots);
-    script += "wait 1\nscreenshot " + std::string(shot) + "\n";
+    std::snprintf(shot, sizeof shot, "ecran-%02zu.png", ++exercise);
+    if (place.onlyExercise == 0 || int(exercise) == place.onlyExercise) {
+      script += "wait 1\nscreenshot " + std::string(shot) + "\n";
+      taken.push_back(exercise);
+      ++shots;
+      if (int(exercise) == place.onlyExercise) break;
+    }
     std::string n = std::to_string(numerator), d = std::to_string(denominator);
     // An answer the fields cannot hold leaves the pupil at this exercise.
     if (int(n.size()) > fraction::layout::kFieldCapacity ||
@@ -193,9 +198,15 @@ bool PreviewSeries(const std::string& path, const PreviewPlace& place,
       break;
     script += "type " + n + "\nkey Tab\ntype " + d + "\nkey Enter\n";
   }
-  const std::string series = RelativePath(programDir, dos::FullPath(scratch.dir() + "apercu.dat"));
-  if (!scratch.Run(place.programs + "fraction", {series, kPupil}, script, why)) return false;
-  for (size_t i = 1; i <= shots; ++i) {
+  // A series named with a folder is read as it is given.
+  const std::string series = dos::FullPath(scratch.dir() + "apercu.dat");
+  if (!scratch.Run(place.programs + "fraction", {series, kPupil}, script, place.seed, why))
+    return false;
+  if (place.onlyExercise > 0 && shots == 0) {
+    why = "la série n'a pas d'exercice n° " + std::to_string(place.onlyExercise);
+    return false;
+  }
+  for (size_t i : taken) {
     char shot[32], suffix[16];
     std::snprintf(shot, sizeof shot, "ecran-%02zu.png", i);
     std::snprintf(suffix, sizeof suffix, "-%02zu", i);

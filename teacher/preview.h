@@ -13,13 +13,15 @@ struct PreviewPlace {
   std::string outDir;      // where the pictures go (code page 437)
   std::string programs;    // the folder of the programs, ending with '/'
   std::string programDir;  // the programs' own data folder, as they find it, ending with '/'
+  int seed = 1;            // of the draw: another seed shows another board
+  int onlyExercise = 0;    // of a series: only this screen (from 1); 0: every one
 };
 
 // Writes OUT/NAME.png, the board of the exercise file. False with a French reason.
 bool PreviewMatching(const std::string& path, const PreviewPlace& place,
                      std::vector<std::string>& written, std::string& why);
-// Writes OUT/NAME-01.png ..., a screen for each exercise of the series, each answered
-// right to reach the next.
+// Writes OUT/NAME-01.png ..., a screen for each exercise of the series (or only the one
+// the place names), each answered right to reach the next.
 bool PreviewSeries(const std::string& path, const PreviewPlace& place,
                    std::vector<std::string>& written, std::string& why);
 

@@ -14,10 +14,16 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage : verifie [--apercu DOSSIER] FICHIER...\n"
+    "        verifie --classe [--apercu DOSSIER] FICHIER...\n"
     "Vérifie des fichiers d'exercices de trialien (.fac, avec leur aide .hlp) et des séries\n"
     "de fraction (.DAT), reconnus à leur extension ou à leur contenu. Chaque problème est\n"
     "une ligne « FICHIER:LIGNE: message ». Les fichiers ne sont jamais modifiés.\n"
     "\n"
+    "  --classe          comme les programmes lancés depuis le menu : un nom sans dossier\n"
+    "                    est cherché d'abord dans le dossier Exercices de la classe\n"
+    "                    (EXERCICES_CLASSE, sinon /etc/" SUITE_PACKAGE "/classe.conf, sinon\n"
+    "                    ~/Classe), puis parmi les fichiers livrés ; les images d'une série\n"
+    "                    aussi\n"
     "  --apercu DOSSIER  écrit aussi dans DOSSIER l'image (PNG) du plateau de chaque\n"
     "                    fichier d'exercices (NOM.png) et de chaque écran d'une série\n"
     "                    (NOM-01.png, ...), dessinées par les programmes eux-mêmes\n"
@@ -28,16 +34,19 @@ constexpr const char* kUsage =
 }  // namespace
 
 int RunVerifie(const std::vector<std::string>& args, const std::string& programs,
-               std::string& out, std::string& err) {
+               std::string& out, std::string& err, const platform::ClassFolder& classFolder) {
   std::vector<std::string> files;
   std::string preview;
+  bool inClass = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--help" || a == "-h") {
       out += kUsage;
       return 0;
     }
-    if (a == "--apercu" && i + 1 < args.size() && !args[i + 1].empty()) {
+    if (a == "--classe") {
+      inClass = true;
+    } else if (a == "--apercu" && i + 1 < args.size() && !args[i + 1].empty()) {
       preview = args[++i];
     } else if (a.rfind("--apercu=", 0) == 0 && a.size() > 9) {
       preview = a.substr(9);
@@ -65,11 +74,23 @@ int RunVerifie(const std::vector<std::string>& args, const std::string& programs
   }
   tk::LocateProgram();
   place.programDir = tk::ProgramDir.str();
+  tk::TeacherDir.clear();
+  if (inClass) {
+    if (classFolder.path.empty() || !classFolder.error.empty()) {
+      err += "verifie : dossier de la classe " +
+             (classFolder.path.empty() ? std::string("introuvable") : classFolder.path) + " (" +
+             classFolder.origin + ") : " + classFolder.error + "\n";
+      return 2;
+    }
+    tk::TeacherDir = cp437::FromUtf8(WithSlash(classFolder.path)) + std::string(tk::kTeacherFolder) + "/";
+  }
 
   std::vector<Finding> findings;
   int status = 0;
   for (const std::string& file : files) {
-    const std::string path = cp437::FromUtf8(file);
+    std::string path = cp437::FromUtf8(file);
+    // In the class, a name alone is a file of the programs' data, the teacher's first.
+    if (inClass && path.find('/') == std::string::npos) path = tk::FindDataFile(path);
     std::vector<Finding> found;
     const bool exists = IsFile(path);
     FileKind kind = exists ? KindOf(path) : FileKind::Unknown;

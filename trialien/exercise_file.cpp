@@ -4,6 +4,7 @@
 
 #include "platform/dos/paths.h"
 #include "platform/platform.h"
+#include "toolkit/system/files.h"
 #include "toolkit/system/random.h"
 
 namespace trialien {
@@ -23,17 +24,13 @@ tk::Str ExerciseFileFromParams() {
   return path;
 }
 
-ExerciseLocation CompleteExercisePath(std::string_view path, std::string_view programDir) {
+ExerciseLocation CompleteExercisePath(std::string_view path) {
   dos::PathParts parts = dos::SplitPath(path);
   ExerciseLocation where;
   where.name = parts.name;
-  if (parts.dir.empty()) {
-    where.path = programDir;
-    where.path.Append(path);
-  } else {
-    where.path = path;
-  }
-  if (parts.ext.empty()) where.path.Append(".fac");
+  std::string file(path);
+  if (parts.ext.empty()) file += ".fac";
+  where.path = parts.dir.empty() ? tk::FindDataFile(file) : file;
   return where;
 }
 

@@ -28,9 +28,10 @@ struct ExerciseLocation {
   tk::Str path;       // the file to read
   tk::Text<8> name;   // its base name, cut to 8: the score record's key, the help file's name
 };
-// A name without directory is looked for in `programDir` (ending with "/"); a name without
-// extension gets ".fac".
-ExerciseLocation CompleteExercisePath(std::string_view path, std::string_view programDir);
+// A name without directory is looked for among the teacher's files, then in the program
+// directory (tk::FindDataFile); a name with one is taken as it is. A name without extension
+// gets ".fac".
+ExerciseLocation CompleteExercisePath(std::string_view path);
 
 // Takes up to ten records out of the pool at random, each once, into `pairs` (cleared
 // first). A record is drawn from a start drawn in the first count - 3 entries and pushed

@@ -7,6 +7,6 @@ int main(int argc, char** argv) {
   int rc = platform::Init(argc, argv, "trialien");
   if (rc >= 0) return rc;
   tk::StartGlobalServices();
-  static trialien::MatchingApp app(1);
+  trialien::MatchingApp app(1);
   return tk::RunProgram(app);
 }

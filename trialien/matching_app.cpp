@@ -22,7 +22,8 @@ MatchingApp::MatchingApp(int expected) {
 void MatchingApp::ChooseExercise() {
   exercisePath = ExerciseFileFromParams();
   if (exercisePath.empty()) {
-    exercisePath = tk::ChooseFile(std::string(tk::ProgramDir.view()) + "*.fac");
+    // The teacher's own exercises are listed among the bundled ones.
+    exercisePath = tk::ChooseFile(std::string(tk::ProgramDir.view()) + "*.fac", tk::TeacherDir);
     // The selector's run took the pupil command posted before it.
     tk::PostCommand(pupilCode.empty() ? tk::AskCodeCommand : tk::IdentifyCommand, this);
   }
@@ -30,7 +31,7 @@ void MatchingApp::ChooseExercise() {
     tk::PostCommand(tk::QuitCommand, this);
     return;
   }
-  ExerciseLocation where = CompleteExercisePath(exercisePath, tk::ProgramDir);
+  ExerciseLocation where = CompleteExercisePath(exercisePath);
   exercisePath = where.path;
   current.exercise = where.name;
   {
@@ -50,7 +51,7 @@ void MatchingApp::ChooseExercise() {
 void MatchingApp::OnEvent(tk::Event& event) {
   if (event.IsCommand(tk::HelpCommand)) {
     event.Consume();
-    tk::ShowHelp(std::string(tk::ProgramDir.view()) + current.exercise.str() + ".hlp", 1);
+    tk::ShowHelp(tk::FindDataFile(current.exercise.str() + ".hlp"), 1);
     return;
   }
   MatchingExercise::OnEvent(event);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/graph/graph.h"
+#include "platform/host/audio.h"
 #include "platform/text/cp437.h"
 #include "toolkit/controls/bevel.h"
 #include "toolkit/controls/message_box.h"
@@ -120,6 +121,7 @@ MatchingExercise::Check MatchingExercise::CheckLinks() {
   tk::Str explanation = ExplainMistakes(counts);
   NoteCheck(counts);
   if (explanation.empty()) return Check::Right;
+  host::Play(host::Cue::kWrong);
   tk::MessageBox(explanation);
   return Check::Wrong;
 }
@@ -142,6 +144,7 @@ bool MatchingExercise::Verify() { return CheckLinks() == Check::Right; }
 void MatchingExercise::OnValidate() {
   switch (CheckLinks()) {
     case Check::Right:
+      host::Play(host::Cue::kRight);
       tk::MessageBox("c'est réussi!!"_cp);
       ReportPoints(points);
       tk::PostCommand(tk::QuitCommand, this);

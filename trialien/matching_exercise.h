@@ -27,6 +27,8 @@ class MatchingExercise : public tk::ExerciseShell, public LinkPainter {
   // 100 points, no link, the tool strip with "Bouger" selected; the pupil command posted
   // again (the radio button's selection posted over it).
   MatchingExercise();
+  // The application's end while it is whole (a window's way out may repaint this face).
+  ~MatchingExercise() override { End(); }
 
   // The shell first (the children have seen the event by then), then the tool change,
   // the verification and the drawing and removing of links.

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <numeric>
 #include <optional>
 #include <set>
@@ -481,6 +482,19 @@ TEST(FractionSeries, TheTwoSeriesHaveTheirOwnPictures) {
     first.insert(e.picture);
   for (const FractionExercise& e : ParseSeries(ShippedLines(kSourceDir / "FRACTCM2.DAT")).exercises)
     EXPECT_EQ(first.count(e.picture), 0u) << e.picture;
+}
+
+// A picture stands for one exercise: a teacher who takes one for a series of his own finds
+// it named once in the catalogue of the bundled series.
+TEST(FractionSeries, NoPictureServesTwoExercises) {
+  std::map<std::string, std::string> usedBy;
+  for (const fs::path& path : SourceFiles(".DAT"))
+    for (const FractionExercise& e : ParseSeries(ShippedLines(path)).exercises) {
+      const std::string where = path.filename().string();
+      auto [it, fresh] = usedBy.emplace(e.picture, where);
+      EXPECT_TRUE(fresh) << e.picture << " in " << where << " and in " << it->second;
+    }
+  EXPECT_GE(usedBy.size(), 6u * 10 + 20);
 }
 
 TEST(FractionPictures, EachFitsThePictureBoxAndItsShadedShareIsItsFraction) {

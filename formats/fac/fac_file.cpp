@@ -20,7 +20,7 @@ int RecordEnd(const tk::StringList& pool, int k) {
 }
 
 Pool ReadPool(std::string_view fileName, std::vector<int>* lineOf) {
-  Pool pool(new tk::StringList(fileName));
+  Pool pool = tk::MakeOwned<tk::StringList>(fileName);
   if (!pool) return nullptr;
   if (lineOf) {
     lineOf->resize(size_t(pool->Count()));

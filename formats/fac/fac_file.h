@@ -13,12 +13,13 @@
 #include <vector>
 
 #include "toolkit/storage/string_list.h"
+#include "toolkit/system/memory.h"
 #include "toolkit/system/text.h"
 
 namespace fac {
 
 // The pool owns its lines; the list's own allocation goes through the allocation service.
-using Pool = std::unique_ptr<tk::StringList>;
+using Pool = tk::Owned<tk::StringList>;
 
 struct Pair {
   tk::Str left, right;  // code page 437; empty for a pair that has no text

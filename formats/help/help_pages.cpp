@@ -4,6 +4,7 @@
 
 #include "platform/dos/text_file.h"
 #include "platform/text/cp437.h"
+#include "toolkit/system/memory.h"
 
 namespace tk {
 
@@ -14,7 +15,7 @@ HelpPages::HelpPages(std::string_view fileName, Lines* lines) : PointerCollectio
     status = code == dos::kTextTooLarge ? kTooLarge : kOpenFailed;
     return;
   }
-  StringList* page = nullptr;  // the page being read, not yet in the list
+  Owned<StringList> page;  // the page being read, not yet in the list
   std::string line;
   int number = 0, pageStart = 0;
   while (Ok() && !file.AtEnd()) {
@@ -24,26 +25,26 @@ HelpPages::HelpPages(std::string_view fileName, Lines* lines) : PointerCollectio
       break;
     }
     if (!line.empty() && line[0] == '#') {
-      if (page) Add(&page);
-      if (page && !Ok()) delete page;  // the list could not take it
-      else if (page && lines) lines->firstLine.push_back(pageStart);
-      page = nullptr;
+      if (page) {
+        StringList* closed = page.get();
+        Add(&closed);
+        if (Ok()) page.release();  // the list has it now
+        else page.reset();         // the list could not take it
+        if (Ok() && lines) lines->firstLine.push_back(pageStart);
+      }
       continue;
     }
     if (!page && !line.empty()) {
       // Out of memory, a page that cannot be made is tried again at each non-empty line;
       // the lines in between are lost, as the page they belong to.
-      page = new StringList(10, 5);
+      page = MakeOwned<StringList>(10, 5);
       pageStart = number;
-      if (page && !page->Ok()) {
-        delete page;
-        page = nullptr;
-      }
+      if (page && !page->Ok()) page.reset();
     }
     if (page) page->AddText(line);
   }
   if (page && lines) lines->unclosed = pageStart;
-  delete page;  // a page that no "#" line closes is not kept
+  // A page that no "#" line closes is not kept: it goes with `page`.
 }
 
 HelpPages::~HelpPages() { ReleaseItems(); }
@@ -58,6 +59,6 @@ Str HelpPages::ErrorText() {
   }
 }
 
-void HelpPages::FreeItem(void* item) { delete static_cast<StringList*>(item); }
+void HelpPages::FreeItem(void* item) { ServiceDelete{}(static_cast<StringList*>(item)); }
 
 }  // namespace tk

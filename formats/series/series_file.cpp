@@ -83,7 +83,7 @@ LoadResult LoadExercises(std::string_view fileName, ExerciseTable& exercises,
       if (current < 0) continue;
       ExerciseRecord& r = exercises[size_t(current)];
       r.picture = value;
-      r.questions.reset(new tk::StringList(1, 1));
+      r.questions = tk::MakeOwned<tk::StringList>(1, 1);
       if (!r.questions || r.questions->status != 0) {
         result.failure = LoadResult::OutOfMemory;
         break;

@@ -19,6 +19,7 @@
 
 #include "formats/series/series_line.h"
 #include "toolkit/storage/string_list.h"
+#include "toolkit/system/memory.h"
 #include "toolkit/system/text.h"
 
 namespace series {
@@ -27,7 +28,7 @@ inline constexpr int kMaxExercises = 20;
 
 struct ExerciseRecord {
   tk::Str picture;                            // relative to the program directory
-  std::unique_ptr<tk::StringList> questions;  // none until the record's "F" line
+  tk::Owned<tk::StringList> questions;  // none until the record's "F" line
   int16_t numerator = 0;                      // 0 when the file gives none
   int16_t denominator = 0;
 };

@@ -95,7 +95,7 @@ TEST_F(AnswerCheckTest, JudgesTheFractionAndCountsThePoints) {
     // What was typed stays in the fields.
     EXPECT_EQ(d->numeratorField->Value(), c.numerator);
     EXPECT_EQ(d->denominatorField->Value(), c.denominator);
-    d->Destroy(true);
+    tk::DestroyView(d);
     steps.NextCase();
   }
 }
@@ -140,7 +140,7 @@ TEST_F(AnswerCheckTest, ValidatingReportsASettledExerciseAndAsksForWhatFollows) 
       EXPECT_EQ(pending.kind, tk::Nothing);
     }
     tk::inputState().pending = tk::Event{};
-    d->Destroy(true);
+    tk::DestroyView(d);
     steps.NextCase();
   }
 }

@@ -131,7 +131,7 @@ TEST_F(DrawingTest, AnswerBoxIsSizedLikeAMessageBoxInItsColour) {
     EXPECT_EQ(box->okButton->y, c.okY);
     EXPECT_EQ(box->title, " REPONSE");
     EXPECT_EQ(box->okButton->caption, "   OK   ");
-    box->Destroy(true);
+    tk::DestroyView(box);
   }
 
   // Shown: title, message and OK caption in red; closed, the screen is back.
@@ -263,7 +263,7 @@ TEST_F(ExerciseWindowTest, PaintsTitleGroovePictureBarAndQuestions) {
   EXPECT_EQ(f.Count(tk::LightGrey, px + 176, py, px + 180, py + 168), 5 * 169);
   EXPECT_EQ(f.Count(tk::LightGrey, px, py + 169, px + 175, py + 175), 176 * 7);
   Frame window = f;
-  d->Destroy(true);
+  tk::DestroyView(d);
   ClearScreen();
   tk::ShowPcx(std::string(tk::ProgramDir.view()) + record.picture.str(), px, py, 176, 169, 0,
               false, false);

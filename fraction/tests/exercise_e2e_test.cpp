@@ -12,9 +12,12 @@
 
 #include "platform/text/cp437.h"
 #include "tests/support/e2e.h"
+#include "tests/support/score_bytes.h"
 #include "toolkit/shell/tests/program_e2e.h"
 
 namespace {
+
+using test_support::RecordBytes;
 
 namespace fs = std::filesystem;
 using shell_e2e::PupilFile;
@@ -118,23 +121,8 @@ std::vector<std::pair<std::string, std::string>> BundledAnswers(
   return answers;
 }
 
-// The record a run of the fractions program leaves in the score file: no exercise name,
-// the program "FRACTION", the attempts and the best score.
-std::string FractionRecord(int attempts, int best) {
-  std::string bytes(22, '\0');
-  bytes[9] = 8;
-  bytes.replace(10, 8, "FRACTION");
-  bytes[18] = char(attempts & 0xFF);
-  bytes[19] = char(attempts >> 8);
-  bytes[20] = char(best & 0xFF);
-  bytes[21] = char(best >> 8);
-  return bytes;
-}
-
-// A path from the program directory (where exercise files are looked for) to `target`.
-std::string FromProgramDir(const fs::path& target) {
-  return fs::relative(fs::absolute(target), fs::canonical(SUITE_BIN_DIR)).string();
-}
+// A series named with a folder is read from there.
+std::string SeriesPath(const fs::path& target) { return fs::absolute(target).string(); }
 
 const e2e::DumpView* Exercise(const e2e::Dump& d) { return d.Find("ExerciseDialog"); }
 
@@ -224,7 +212,8 @@ TEST(FractionGame, ANewPupilAnswersRightUnsimplifiedWrongAndWithExpressions) {
   const e2e::DumpView* result = end.Find("InfoBox");
   ASSERT_NE(result, nullptr);
   EXPECT_EQ(result->message, "ECHEC tu n'as que 21 %");
-  EXPECT_EQ(g.Read("ANNE.sco"), PupilFile("Dupont", "Jean", "CE1") + FractionRecord(1, 21));
+  EXPECT_EQ(g.Read("ANNE.sco"), PupilFile("Dupont", "Jean", "CE1") +
+            RecordBytes("", "FRACTION", 1, 21));
 
   // The journal has the run as it went, byte for byte (the headless clock is fixed): each
   // exercise's answers as typed, with their verdicts, and the points it earned.
@@ -257,7 +246,8 @@ TEST(FractionGame, TheWholeBundledSeriesAnsweredRightIsASuccess) {
   EXPECT_EQ(result.Find("YesNoBox"), nullptr);
   ASSERT_NE(result.Find("InfoBox"), nullptr);
   EXPECT_EQ(result.Find("InfoBox")->message, "Exercice réussi à 100 %");
-  EXPECT_EQ(g.Read("ANNE.sco"), PupilFile("Dupont", "Jean", "CE1") + FractionRecord(1, 100));
+  EXPECT_EQ(g.Read("ANNE.sco"), PupilFile("Dupont", "Jean", "CE1") +
+            RecordBytes("", "FRACTION", 1, 100));
   auto journal = shell_e2e::JournalEntries(g.Read("ANNE.jnl"));
   ASSERT_EQ(journal.size(), 1u);
   EXPECT_EQ(journal[0].exercise, "FRACTION.DAT");
@@ -272,7 +262,7 @@ TEST(FractionGame, TheWholeBundledSeriesAnsweredRightIsASuccess) {
   int left = window->x + window->w / 2 - 48, top = window->y + 5;
   int right = left + 16 * 8, bottom = top + 8;  // the white copy one pixel lower right
   ASSERT_GT(result.Find("InfoBox")->y, bottom) << "the result box leaves the title in view";
-  e2e::Image shown, ended;
+  e2e::Screenshot shown, ended;
   ASSERT_TRUE(e2e::ReadPng(g.dir() / "last.png", shown));
   ASSERT_TRUE(e2e::ReadPng(g.dir() / "result.png", ended));
   int differing = 0, black = 0;
@@ -309,7 +299,8 @@ TEST_P(BundledSeries, AnsweredRightEndsAtAHundred) {
   const std::string count = std::to_string(answers.size());
   ASSERT_NE(Exercise(result), nullptr);
   EXPECT_EQ(Exercise(result)->title, "Exercice n°" + count + "/" + count);
-  EXPECT_EQ(g.Read("ANNE.sco"), PupilFile("Dupont", "Jean", "CE1") + FractionRecord(1, 100));
+  EXPECT_EQ(g.Read("ANNE.sco"), PupilFile("Dupont", "Jean", "CE1") +
+            RecordBytes("", "FRACTION", 1, 100));
 }
 
 INSTANTIATE_TEST_SUITE_P(Bundled, BundledSeries,
@@ -327,7 +318,7 @@ TEST(FractionGame, UsedUpPointsGiveTheAnswerBoxAndTheSeriesGoesOn) {
   for (const char* f : {"f01.pcx", "f03.pcx", "f04.pcx"}) series += std::string("F=") + f + "\r\nQ=?\r\nN=1\r\nD=2\r\n";
   e2e::TempDir files;
   files.Write("series.dat", series);
-  Game played({FromProgramDir(files / "series.dat"), "ANNE"});
+  Game played({SeriesPath(files / "series.dat"), "ANNE"});
   played.Give("ANNE.sco", PupilFile("Dupont", "Jean", "CE1"));
   Controls c = FindControls();
   std::string script = "dump start.json\n";
@@ -345,13 +336,14 @@ TEST(FractionGame, UsedUpPointsGiveTheAnswerBoxAndTheSeriesGoesOn) {
   EXPECT_EQ(box->message, "Tu t'es trompé.");
   EXPECT_EQ(box->w, 130);
   EXPECT_EQ(box->h, 96);
-  e2e::Image img;
+  e2e::Screenshot img;
   ASSERT_TRUE(e2e::ReadPng(played.dir() / "answer.png", img));
   EXPECT_GT(img.Count(4, box->x + 5, box->y + 32, box->x + 125, box->y + 39), 40);  // red text
   EXPECT_EQ(SeenIn(played, "next.json", "ExerciseDialog").title, "Exercice n° 2/ 3");
   // 0 + 34 + 34.
   EXPECT_EQ(SeenIn(played, "result.json", "InfoBox").message, "ECHEC tu n'as que 68 %");
-  EXPECT_EQ(played.Read("ANNE.sco"), PupilFile("Dupont", "Jean", "CE1") + FractionRecord(1, 68));
+  EXPECT_EQ(played.Read("ANNE.sco"), PupilFile("Dupont", "Jean", "CE1") +
+            RecordBytes("", "FRACTION", 1, 68));
   auto journal = shell_e2e::JournalEntries(played.Read("ANNE.jnl"));
   ASSERT_EQ(journal.size(), 1u);
   EXPECT_EQ(journal[0].end, "échec");
@@ -386,10 +378,10 @@ TEST(FractionGame, EveryEndOfARunIsOneEntryOfTheJournal) {
        Answer(c, "1", "3") + "key Enter\n" + Answer(c, "2", "3") + "key Enter\nkey Alt-X\n", false,
        "quitté", "-", 0, {"1 | faux : 1 / 3 | faux : 2 / 3 | 0"}, header},
       {"left with points, confirmed", right + "key Alt-X\nkey Enter\nkey Enter\n", false, "quitté",
-       "oui", 34, {"1 | juste : 1 / 2 | 34"}, header + FractionRecord(1, 34)},
+       "oui", 34, {"1 | juste : 1 / 2 | 34"}, header + RecordBytes("", "FRACTION", 1, 34)},
       {"the whole series right", right + right + right + "key Enter\n", false, "réussi", "oui", 100,
        {"1 | juste : 1 / 2 | 34", "2 | juste : 1 / 2 | 34", "3 | juste : 1 / 2 | 34"},
-       header + FractionRecord(1, 100)},
+       header + RecordBytes("", "FRACTION", 1, 100)},
       {"a result that could not be saved", right + right + right + "key Enter\nkey Enter\n", true,
        "réussi", "non", 100,
        {"1 | juste : 1 / 2 | 34", "2 | juste : 1 / 2 | 34", "3 | juste : 1 / 2 | 34"},
@@ -397,7 +389,7 @@ TEST(FractionGame, EveryEndOfARunIsOneEntryOfTheJournal) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
-    Game g({FromProgramDir(files / "series.dat"), "ANNE"});
+    Game g({SeriesPath(files / "series.dat"), "ANNE"});
     g.Give("ANNE.sco", k.damaged ? header.substr(0, 40) : header);
     e2e::RunResult r = g.Play(k.script);
     EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -453,7 +445,7 @@ TEST(FractionGame, OnTheSmallScreenWhereverTheOptionStands) {
     ASSERT_NE(Exercise(d), nullptr);
     EXPECT_EQ(Exercise(d)->title, c.title);
     EXPECT_EQ(Exercise(d)->y, 70);
-    e2e::Image img;
+    e2e::Screenshot img;
     ASSERT_TRUE(e2e::ReadPng(g.dir() / "shown.png", img));
     EXPECT_EQ(img.width, 640);
     ASSERT_EQ(img.height, 350);
@@ -483,13 +475,13 @@ TEST(FractionGame, ASeriesThatCannotBeUsedEndsTheProgramWithOneLine) {
   } cases[] = {
       {"nothere.dat", "Impossible d'ouvrir le fichier d'exercices ", 2},  // file not found
       {"nothere.dat", "Impossible d'ouvrir le fichier d'exercices ", 2, "", "/EGA"},
-      {FromProgramDir(files / "empty.dat"), "Aucun exercice dans le fichier ", 13},  // invalid data
+      {SeriesPath(files / "empty.dat"), "Aucun exercice dans le fichier ", 13},  // invalid data
       // A folder named as the series is refused as DOS refuses it.
-      {FromProgramDir(files / "classe.dat"), "Impossible d'ouvrir le fichier d'exercices ", 5},
+      {SeriesPath(files / "classe.dat"), "Impossible d'ouvrir le fichier d'exercices ", 5},
       // Neither a file far larger than any series nor one without end is read for ever.
-      {FromProgramDir(files / "huge.dat"), "Impossible de lire le fichier d'exercices ", 13,
+      {SeriesPath(files / "huge.dat"), "Impossible de lire le fichier d'exercices ", 13,
        "il dépasse 1 Mo.\n"},
-      {FromProgramDir("/dev/zero"), "Impossible de lire le fichier d'exercices ", 13,
+      {SeriesPath("/dev/zero"), "Impossible de lire le fichier d'exercices ", 13,
        "il dépasse 1 Mo.\n"},
   };
   for (const Case& c : cases) {
@@ -500,7 +492,10 @@ TEST(FractionGame, ASeriesThatCannotBeUsedEndsTheProgramWithOneLine) {
     EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
     EXPECT_EQ(r.err, "");  // it did not wait for the script
     EXPECT_FALSE(g.Has("shown.json"));
-    std::string path = (fs::canonical(SUITE_BIN_DIR) / "").string() + c.param;
+    // A name alone is looked for beside the program, a path is taken as it is.
+    std::string path = c.param.find('/') == std::string::npos
+                           ? (fs::canonical(SUITE_BIN_DIR) / "").string() + c.param
+                           : c.param;
     EXPECT_EQ(r.out.rfind(c.why + path + " : " + c.end, 0), 0u) << r.out;
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
     EXPECT_EQ(g.Read("ANNE.sco"), PupilFile("Dupont", "Jean", "CE1"));

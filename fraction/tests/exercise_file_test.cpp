@@ -204,7 +204,7 @@ TEST(ExerciseFileName, TheFirstOfAtLeastTwoParametersBesideTheScreenOptionsElseT
       {{}, dir + "FRACTION.DAT"},
       {{"ANNE"}, dir + "FRACTION.DAT"},
       {{"FRACTCM2.DAT", "ANNE"}, dir + "FRACTCM2.DAT"},
-      {{"../series/cm1.dat", "/VGA", "ANNE"}, dir + "../series/cm1.dat"},
+      {{"../series/cm1.dat", "/VGA", "ANNE"}, "../series/cm1.dat"},  // a path: as it is
       // The screen's options never count, wherever they stand.
       {{"/EGA", "ANNE"}, dir + "FRACTION.DAT"},
       {{"ANNE", "/EGA"}, dir + "FRACTION.DAT"},
@@ -212,7 +212,7 @@ TEST(ExerciseFileName, TheFirstOfAtLeastTwoParametersBesideTheScreenOptionsElseT
       {{"/EGA", "SERIE.DAT", "ANNE"}, dir + "SERIE.DAT"},
       {{"SERIE.DAT", "ANNE", "/EGA"}, dir + "SERIE.DAT"},
       // Only those two, written exactly so.
-      {{"/ega", "ANNE"}, dir + "/ega"},
+      {{"/ega", "ANNE"}, "/ega"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> all{"fraction"};

@@ -34,7 +34,6 @@ std::string Series(int count) {
 class FractionAppTest : public HostedTest {
  protected:
   void TearDown() override {
-    if (fractionApp) fractionApp->Destroy(false);
     fractionApp.reset();
     app = nullptr;
     HostedTest::TearDown();
@@ -43,7 +42,7 @@ class FractionAppTest : public HostedTest {
   // The application on the series file `name` of the test's directory, on the screen
   // chosen by `screen`; a pupil code after the file makes it the series.
   void Start(const std::string& name, const std::string& screen = "/VGA") {
-    platform::SetParams({"fraction_unit_tests", FromProgramDir(fs::current_path() / name),
+    platform::SetParams({"fraction_unit_tests", (fs::current_path() / name).string(),
                          "NOBODY", screen});
     fractionApp.emplace();
     app = &*fractionApp;
@@ -69,7 +68,6 @@ TEST_F(FractionAppTest, TheSeriesSetsTheCountAndThePoints) {
     EXPECT_EQ(pointsPerExercise, c.points);
     EXPECT_EQ(fractionApp->dialog, nullptr);
     EXPECT_EQ(fractionApp->exercises[size_t(c.count - 1)].numerator, c.count);
-    fractionApp->Destroy(false);
     fractionApp.reset();
   }
 }
@@ -109,7 +107,6 @@ TEST_F(FractionAppTest, TheFaceIsCyanWithTheTitlePictureOnAByteBoundary) {
     tk::ShowPcx(std::string(tk::ProgramDir.view()) + "titre_f.pcx", X, Y, 384, 40, -1, false,
                 false);
     EXPECT_EQ(Frame::Grab().Differences(shown), 0);
-    fractionApp->Destroy(false);
     fractionApp.reset();
   }
 }
@@ -146,9 +143,7 @@ TEST_F(FractionAppTest, DestroyingReleasesEveryQuestionList) {
   tk::Event next = tk::Event::MakeCommand(tk::NextExerciseCommand);
   fractionApp->OnEvent(next);
   ASSERT_NE(fractionApp->dialog, nullptr);
-  fractionApp->Destroy(false);
-  for (const ExerciseRecord& r : fractionApp->exercises) EXPECT_EQ(r.questions, nullptr);
-  EXPECT_EQ(fractionApp->dialog, nullptr);
+  // Destroyed, it gives back every question list and the window with the rest.
   fractionApp.reset();
   EXPECT_EQ(tk::BytesInUse(), before);
 }

@@ -64,7 +64,6 @@ class HostedTest : public tk::testing::InTempDir {
   }
   void TearDown() override {
     EXPECT_FALSE(steps.ranOut) << "the code under test asked for more input than the steps";
-    if (app) app->Destroy(false);
     app = nullptr;
     shell.reset();
     host::Install(nullptr);

@@ -162,6 +162,10 @@ TEST_F(InstalledPackage, FractionFindsItsSeriesAndKeepsScoresInTheClassFolder) {
                                    menu.start(), {"HOME=" + menu.home().string()});
   EXPECT_EQ(report.exitCode, 0) << report.err;
   EXPECT_NE(report.out.find("PAUL  MARTIN Paul  CE2"), std::string::npos) << report.out;
+  e2e::RunResult listed = e2e::Run(bin / "eleves", {(menu.home() / "Classe").string()},
+                                   menu.start(), {"HOME=" + menu.home().string()});
+  EXPECT_EQ(listed.exitCode, 0) << listed.err;
+  EXPECT_NE(listed.out.find("PAUL  Martin  Paul    CE2"), std::string::npos) << listed.out;
   std::vector<std::string> files{"--apercu", (menu.home() / "apercu").string()};
   for (const auto& e : fs::directory_iterator(data)) {
     std::string ext = e.path().extension().string();
@@ -173,6 +177,28 @@ TEST_F(InstalledPackage, FractionFindsItsSeriesAndKeepsScoresInTheClassFolder) {
   EXPECT_EQ(checked.out, "");
   EXPECT_TRUE(fs::exists(menu.home() / "apercu/tables.png"));
   EXPECT_TRUE(fs::exists(menu.home() / "apercu/FRACTION-01.png"));
+}
+
+TEST_F(InstalledPackage, TheWorkshopStartsFromTheMenuOnTheClassFolderAndEndsWhenLeftAlone) {
+  Menu menu;
+  std::vector<std::string> exec = ExecLine("atelier");
+  ASSERT_EQ(exec, std::vector<std::string>{"atelier"});
+  fs::path bin = Root() / "usr/bin";
+  // No browser on the test machine: the address alone, and an end after a second unused.
+  e2e::RunResult r = e2e::Run(bin / "atelier", {"--sans-navigateur", "--inactivite", "1"}, menu.start(),
+                              {"HOME=" + menu.home().string(), "EXERCICES_CLASSE=-",
+                               "PATH=" + bin.string() + ":/usr/bin:/bin"}, 30);
+  EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("Atelier de l'enseignant : http://127.0.0.1:"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("/?cle="), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Exercices de la classe : " + (menu.home() / "Classe/Exercices/").string()),
+            std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("aucune page ouverte depuis longtemps"), std::string::npos) << r.out;
+  EXPECT_TRUE(fs::is_directory(menu.home() / "Classe"));
+  EXPECT_TRUE(menu.LeftInStart().empty());
+  e2e::RunResult help = e2e::Run(bin / "atelier", {"--help"}, menu.start(), {});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_EQ(help.out.rfind("Usage : atelier", 0), 0u) << help.out;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Making and removing directories and files (DOS functions 39h, 3Ah, 41h, 56h).
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace dos {
@@ -15,5 +16,10 @@ int DeleteFile(std::string_view path);
 // A file or directory to a new name (56h): on the same disk, and not over an existing
 // file (5).
 int Rename(std::string_view from, std::string_view to);
+
+// A new directory that only this account can enter, in the system's temporary folder
+// (TMPDIR, else /tmp), named from `prefix`: its code page 437 path ending with '/', or
+// empty when none can be made.
+std::string MakePrivateTempDir(std::string_view prefix);
 
 }  // namespace dos

@@ -34,16 +34,25 @@ ExecResult Exec(std::string_view program, const std::vector<std::string>& args,
   posix_spawn_file_actions_addopen(&actions, 1, hostOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0644);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  // The program starts with no signal blocked, whatever the caller blocks for itself (a
+  // server that waits for Ctrl-C on a thread of its own blocks it everywhere else).
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK);
   pid_t pid;
-  int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  int rc = posix_spawn(&pid, argv[0], &actions, &attr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
   if (rc != 0) {
     result.error = FromErrno(rc);
     return result;
   }
   // Polled rather than waited on with a signal, so that no handler of the caller's is
-  // disturbed; a program of the suite started this way ends in well under a second.
-  const timespec step{0, 10'000'000};
+  // disturbed; a program of the suite started this way ends in well under a second, often
+  // in a few milliseconds (a preview): the first looks come every millisecond.
   long waitedMs = 0;
   int status = 0;
   for (;;) {
@@ -59,8 +68,10 @@ ExecResult Exec(std::string_view program, const std::vector<std::string>& args,
       result.timedOut = true;
       return result;
     }
+    const long stepMs = waitedMs < 50 ? 1 : 10;
+    const timespec step{0, stepMs * 1'000'000};
     nanosleep(&step, nullptr);
-    waitedMs += 10;
+    waitedMs += stepMs;
   }
   if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
   return result;

@@ -13,10 +13,17 @@ namespace {
 VirtualHost fallback;
 Host* installed = nullptr;
 DumpProvider dumper = nullptr;
+Speaker* installedSpeaker = nullptr;
+PointedTextProvider pointed = nullptr;
 }  // namespace
 
 void SetDumpProvider(DumpProvider provider) { dumper = provider; }
 DumpProvider dumpProvider() { return dumper; }
+
+void SetSpeaker(Speaker* speaker) { installedSpeaker = speaker; }
+Speaker* speaker() { return installedSpeaker; }
+void SetPointedTextProvider(PointedTextProvider provider) { pointed = provider; }
+PointedTextProvider pointedTextProvider() { return pointed; }
 
 WallTime Host::Now() {
   timespec ts{};

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/host/audio.h"
+
 namespace host {
 
 // The BIOS tick counter's rate: 1573040 ticks a day (18.2065 a second), back to 0 at midnight.
@@ -48,6 +50,10 @@ class Host {
   // day, so that what a run writes is the same at every run.
   virtual WallTime Now();
   virtual std::string MachineName();
+
+  // The sound out, opened at the first call (only a speaker asks for it); nullptr when
+  // there is none. Owned by the host.
+  virtual AudioSink* OpenAudio() { return nullptr; }
 };
 
 // What the toolkit says is on the screen, as JSON, for the script's `dump`.

@@ -1,4 +1,5 @@
 #include <signal.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include "platform/colours/colour_map.h"
 #include "platform/host/class_folder.h"
 #include "platform/host/hosts.h"
+#include "platform/speech/voice.h"
 #include "platform/platform.h"
 #include "platform/text/cp437.h"
 
@@ -19,8 +21,11 @@ extern Options options;
 
 namespace {
 std::unique_ptr<host::Host> installedHost;
+std::unique_ptr<host::Speaker> installedSpeaker;
 
 void UninstallHost() {
+  host::SetSpeaker(nullptr);
+  installedSpeaker.reset();  // before the host: it speaks through the host's sink
   host::Install(nullptr);
   installedHost.reset();
 }
@@ -46,7 +51,7 @@ void PrintHelp(std::string_view program) {
       "  --sons            un son pour une bonne réponse, une erreur, la fin\n"
       "  --accents         les noms en capitales gardent leurs accents (É, Ç)\n"
       "  --audio=FICHIER   sans fenêtre : enregistre ce qui est entendu (WAV)\n"
-      "  --parole=FICHIER  sans fenêtre : écrit ce qui est dit, une ligne par texte\n"
+      "  --parole=FICHIER  écrit ce qui est dit, une ligne par texte\n"
       "  --classe          dans le dossier de la classe (EXERCICES_CLASSE, sinon\n"
       "                    /etc/" SUITE_PACKAGE "/classe.conf, sinon ~/Classe)\n"
       "  --help            cette aide\n"
@@ -137,8 +142,22 @@ int Init(int argc, char** argv, std::string_view programName) {
   }
   host::Install(installedHost.get());
   AddExitHook(UninstallHost);
+  host::SetSpeaker(nullptr);
+  installedSpeaker.reset();
+  if (opt.voice || opt.sounds) {
+    installedSpeaker = speech::MakeSpeaker(
+        {opt.voice, opt.sounds, opt.voiceRate, opt.spokenFile});
+    host::SetSpeaker(installedSpeaker.get());
+  }
   // After the host: a script named relative to where the program was started is read.
-  if (inClassFolder && !EnterClassFolder(programName)) return 1;
+  if (inClassFolder) {
+    if (!EnterClassFolder(programName)) return 1;
+    char here[4096];
+    if (getcwd(here, sizeof here)) {
+      detail::options.classFolder = here;
+      if (detail::options.classFolder.back() != '/') detail::options.classFolder += '/';
+    }
+  }
   return -1;
 }
 

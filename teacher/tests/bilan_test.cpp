@@ -16,8 +16,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using fixtures::Header;
-using fixtures::Record;
+using fixtures::HeaderBytes;
+using fixtures::RecordBytes;
 
 // The cp437 bytes of "é", "è", "ï".
 const std::string e_ = "\x82", eg = "\x8A", ii = "\x8B";
@@ -28,18 +28,19 @@ void WriteClass(const e2e::TempDir& dir, const std::string& folder) {
   auto put = [&](const std::string& name, const std::string& bytes) {
     dir.Write(folder + "/" + name, bytes);
   };
-  put("ANNE.sco", Header("Dupont", "Anne-H" + e_ + "l" + eg + "ne", "CM1") +
-                      Record("tables", "TRIALIEN", 3, 85) + Record("", "FRACTION", 2, 60) +
-                      Record("addition", "TRIALIEN", 1, 76));
-  put("BOB.sco", Header("Martin", "Bob", "CM1") + Record("tables", "TRIALIEN", 1, 40) +
-                     Record("", "FRACTION", 4, 100));
+  put("ANNE.sco", HeaderBytes("Dupont", "Anne-H" + e_ + "l" + eg + "ne", "CM1") +
+                      RecordBytes("tables", "TRIALIEN", 3, 85) +
+                      RecordBytes("", "FRACTION", 2, 60) +
+                      RecordBytes("addition", "TRIALIEN", 1, 76));
+  put("BOB.sco", HeaderBytes("Martin", "Bob", "CM1") + RecordBytes("tables", "TRIALIEN", 1, 40) +
+                     RecordBytes("", "FRACTION", 4, 100));
   // Outside input: markup, a formula and the CSV separator and quote in the names.
-  put("ZOE.sco", Header("<b>Zo" + e_ + "</b>", "=1+1", "CM1;\"A\""));
-  put("LEA.sco", Header("No" + ii + "l", "L" + e_ + "a", "CM1") +
-                     Record("tables", "TRIALIEN", 2, 70) + "\x05\x06\x07");  // a cut record
-  put("MAX.sco", Header("Petit", "Max", "CM1") + Record("tables", "TRIALIEN", 2, 300) +
-                     Record("", "FRACTION", 1, 50));  // a record out of range
-  put("VIDE.sco", Header("Court", "X", "CM1").substr(0, 20));  // shorter than its header
+  put("ZOE.sco", HeaderBytes("<b>Zo" + e_ + "</b>", "=1+1", "CM1;\"A\""));
+  put("LEA.sco", HeaderBytes("No" + ii + "l", "L" + e_ + "a", "CM1") +
+                     RecordBytes("tables", "TRIALIEN", 2, 70) + "\x05\x06\x07");  // a cut record
+  put("MAX.sco", HeaderBytes("Petit", "Max", "CM1") + RecordBytes("tables", "TRIALIEN", 2, 300) +
+                     RecordBytes("", "FRACTION", 1, 50));  // a record out of range
+  put("VIDE.sco", HeaderBytes("Court", "X", "CM1").substr(0, 20));  // shorter than its header
 }
 
 // A small CSV reader as a spreadsheet reads the file: ';' separators, CRLF line ends,
@@ -203,7 +204,8 @@ TEST(Bilan, ASchoolGivesAReportPerClassAndASummary) {
   e2e::TempDir dir;
   WriteClass(dir, "ecole/CM1");
   fs::create_directories(dir / "ecole/CE2");
-  dir.Write("ecole/CE2/ALI.sco", Header("Ben", "Ali", "CE2") + Record("", "FRACTION", 1, 90));
+  dir.Write("ecole/CE2/ALI.sco", HeaderBytes("Ben", "Ali", "CE2") +
+            RecordBytes("", "FRACTION", 1, 90));
   fs::create_directories(dir / "ecole/vide");  // no score file: not a class
   fs::create_directories(dir / "sorties");
   e2e::RunResult r =
@@ -232,7 +234,7 @@ TEST(Bilan, ASchoolGivesAReportPerClassAndASummary) {
 
 TEST(Bilan, ExitCodesAndMessages) {
   e2e::TempDir dir;
-  dir.Write("ALI.sco", Header("Ben", "Ali", "CE2") + Record("", "FRACTION", 1, 90));
+  dir.Write("ALI.sco", HeaderBytes("Ben", "Ali", "CE2") + RecordBytes("", "FRACTION", 1, 90));
   struct Case {
     std::vector<std::string> args;
     int code;
@@ -261,7 +263,8 @@ TEST(Bilan, ExitCodesAndMessages) {
     EXPECT_NE(r.out.find(c.out), std::string::npos) << r.out;
     EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
   }
-  EXPECT_EQ(dir.Read("ALI.sco"), Header("Ben", "Ali", "CE2") + Record("", "FRACTION", 1, 90))
+  EXPECT_EQ(dir.Read("ALI.sco"), HeaderBytes("Ben", "Ali", "CE2") +
+            RecordBytes("", "FRACTION", 1, 90))
       << "score files are only read";
 }
 
@@ -269,9 +272,10 @@ TEST(Bilan, NoLineOfBlanksUnderHeadingsWithoutExerciseNamesNorCountsWithoutExerc
   e2e::TempDir dir;
   fs::create_directories(dir / "fractions");
   fs::create_directories(dir / "inscrits");
-  dir.Write("fractions/ALI.sco", Header("Ben", "Ali", "CE2") + Record("", "FRACTION", 1, 90));
-  dir.Write("fractions/EVA.sco", Header("Roux", "Eva", "CE2"));
-  dir.Write("inscrits/EVA.sco", Header("Roux", "Eva", "CE2"));
+  dir.Write("fractions/ALI.sco", HeaderBytes("Ben", "Ali", "CE2") +
+            RecordBytes("", "FRACTION", 1, 90));
+  dir.Write("fractions/EVA.sco", HeaderBytes("Roux", "Eva", "CE2"));
+  dir.Write("inscrits/EVA.sco", HeaderBytes("Roux", "Eva", "CE2"));
   using Cells = std::vector<std::string>;
   e2e::RunResult r = Bilan(dir, {"fractions"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -292,7 +296,7 @@ TEST(Bilan, NoLineOfBlanksUnderHeadingsWithoutExerciseNamesNorCountsWithoutExerc
 
 TEST(Bilan, AScoreFileThatCannotBeOpenedIsListedAndTheOthersReported) {
   e2e::TempDir dir;
-  dir.Write("ALI.sco", Header("Ben", "Ali", "CE2") + Record("", "FRACTION", 1, 90));
+  dir.Write("ALI.sco", HeaderBytes("Ben", "Ali", "CE2") + RecordBytes("", "FRACTION", 1, 90));
   // A pipe under a score file's name: even a privileged user cannot read it as a file.
   ASSERT_EQ(mkfifo((dir / "TUBE.sco").c_str(), 0644), 0);
   e2e::RunResult r = Bilan(dir, {});
@@ -326,21 +330,28 @@ TEST(Bilan, EveryFaultOfASchoolFolderIsToldAndTheRestReported) {
   fs::create_directories(dir / "ecole/CM1");
   fs::create_directories(dir / "ecole/CM2 – Bézier");
   fs::create_directories(dir / "ecole/fermé");
-  dir.Write("ecole/LEA.sco", Header("Roux", "L" + e_ + "a", "CE2") + Record("tables", "TRIALIEN", 1, 80));
-  dir.Write("ecole/CE2/ALI.sco", Header("Ben", "Ali", "CE2") + Record("", "FRACTION", 1, 90));
-  dir.Write("ecole/CE2/EMMA.sco", Header("Blanc", "Emma", "CE2") + Record("tables", "TRIALIEN", 2, 60));
-  dir.Write("ecole/CE2/EMMA (copie).sco", Header("Blanc", "Emma", "CE2") + Record("tables", "TRIALIEN", 2, 60));
-  dir.Write("ecole/CE2/ZOÉ.sco", Header("Vert", "Zo" + e_, "CE2"));
-  dir.Write("ecole/CE2/MAXIMILIEN.sco", Header("Gros", "Maximilien", "CE2") + Record("", "FRACTION", 3, 40));
+  dir.Write("ecole/LEA.sco", HeaderBytes("Roux", "L" + e_ + "a", "CE2") +
+            RecordBytes("tables", "TRIALIEN", 1, 80));
+  dir.Write("ecole/CE2/ALI.sco", HeaderBytes("Ben", "Ali", "CE2") +
+            RecordBytes("", "FRACTION", 1, 90));
+  dir.Write("ecole/CE2/EMMA.sco", HeaderBytes("Blanc", "Emma", "CE2") +
+            RecordBytes("tables", "TRIALIEN", 2, 60));
+  dir.Write("ecole/CE2/EMMA (copie).sco", HeaderBytes("Blanc", "Emma", "CE2") +
+            RecordBytes("tables", "TRIALIEN", 2, 60));
+  dir.Write("ecole/CE2/ZOÉ.sco", HeaderBytes("Vert", "Zo" + e_, "CE2"));
+  dir.Write("ecole/CE2/MAXIMILIEN.sco", HeaderBytes("Gros", "Maximilien", "CE2") +
+            RecordBytes("", "FRACTION", 3, 40));
   std::string noise;
   for (int i = 0; i < 97; ++i) noise += char((i * 73 + 41) % 256);
   noise[0] = 2;  // a length that fits, then bytes that are no name
   dir.Write("ecole/CE2/XK.sco", noise);
-  dir.Write("ecole/CM1/PAUL.sco", Header("Petit", "Paul", "CM1") + Record("tables", "TRIALIEN", 1, 100) + "\x01");
-  dir.Write("ecole/CM1/RIA.sco", Header("Ria", "X", "CM1") + Record("a", "TRIALIEN", 0, 50) +
-                                     Record("b", "TRIALIEN", 1, 500));
-  dir.Write("ecole/CM2 – Bézier/ODE.sco", Header("Ode", "Y", "CM2"));
-  dir.Write("ecole/fermé/NOE.sco", Header("Noe", "Z", "CM2"));
+  dir.Write("ecole/CM1/PAUL.sco", HeaderBytes("Petit", "Paul", "CM1") +
+            RecordBytes("tables", "TRIALIEN", 1, 100) + "\x01");
+  dir.Write("ecole/CM1/RIA.sco", HeaderBytes("Ria", "X", "CM1") +
+            RecordBytes("a", "TRIALIEN", 0, 50) +
+            RecordBytes("b", "TRIALIEN", 1, 500));
+  dir.Write("ecole/CM2 – Bézier/ODE.sco", HeaderBytes("Ode", "Y", "CM2"));
+  dir.Write("ecole/fermé/NOE.sco", HeaderBytes("Noe", "Z", "CM2"));
   fs::permissions(dir / "ecole/fermé", fs::perms::none);
   fs::create_directories(dir / "sorties");
   fs::permissions(dir / "sorties", fs::perms::all);
@@ -445,7 +456,7 @@ TEST(Bilan, EveryFaultOfASchoolFolderIsToldAndTheRestReported) {
 
 TEST(Bilan, OneFileForTwoReportsAndAFolderNobodyMayReadAreRefused) {
   e2e::TempDir dir;
-  dir.Write("ALI.sco", Header("Ben", "Ali", "CE2") + Record("", "FRACTION", 1, 90));
+  dir.Write("ALI.sco", HeaderBytes("Ben", "Ali", "CE2") + RecordBytes("", "FRACTION", 1, 90));
   fs::create_directories(dir / "fermé");
   fs::permissions(dir / "fermé", fs::perms::none);
   struct Case {
@@ -485,8 +496,9 @@ const std::string kJournalHead = "date;poste;programme;exercice;fin;score;enregi
 // without a point, dates and time spent. CLEM's results are older than journals.
 void WriteJournaledClass(const e2e::TempDir& dir) {
   fs::create_directories(dir / "CM1");
-  dir.Write("CM1/ANNE.sco", Header("Dupont", "Anne", "CM1") + Record("addition", "TRIALIEN", 2, 95) +
-                                Record("", "FRACTION", 2, 100));
+  dir.Write("CM1/ANNE.sco", HeaderBytes("Dupont", "Anne", "CM1") +
+            RecordBytes("addition", "TRIALIEN", 2, 95) +
+            RecordBytes("", "FRACTION", 2, 100));
   dir.Write("CM1/ANNE.jnl",
             kJournalHead +
                 "2027-01-04T09:10:00+01:00;POSTE-1;TRIALIEN;addition.fac;trop d'essais;5;oui;300;"
@@ -498,15 +510,16 @@ void WriteJournaledClass(const e2e::TempDir& dir) {
                 "n'importe quoi\n"
                 "2027-01-08T14:00:00+01:00;POSTE-1;FRACTION;trois.dat;réussi;100;oui;90;"
                 "1 | juste : 1 / 2 | 34;2 | juste : 1 / 2 | 34;3 | juste : 1 / 2 | 34\n");
-  dir.Write("CM1/BOB.sco", Header("Martin", "Bob", "CM1"));
+  dir.Write("CM1/BOB.sco", HeaderBytes("Martin", "Bob", "CM1"));
   dir.Write("CM1/BOB.jnl",
             kJournalHead +
                 "2027-01-07T11:00:00+01:00;POSTE-1;FRACTION;FRACTION.DAT;quitté;0;-;200;"
                 "1 | faux : 2 / 3 | faux : 1 / 3 | 0\n"
                 "2027-01-07T11:10:00+01:00;POSTE-1;TRIALIEN;addition.fac;abandon;0;-;30;"
                 "isolés 20, oubliés 0, en trop 0 | 2+3 = 5\n");
-  dir.Write("CM1/CLEM.sco", Header("Petit", "Clem", "CM1") + Record("", "FRACTION", 1, 80));
-  dir.Write("CM1/DAN.sco", Header("Roux", "Dan", "CM1"));
+  dir.Write("CM1/CLEM.sco", HeaderBytes("Petit", "Clem", "CM1") +
+            RecordBytes("", "FRACTION", 1, 80));
+  dir.Write("CM1/DAN.sco", HeaderBytes("Roux", "Dan", "CM1"));
   dir.Write("CM1/DAN.jnl", kJournalHead);
 }
 

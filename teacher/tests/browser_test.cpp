@@ -15,8 +15,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using fixtures::Header;
-using fixtures::Record;
+using fixtures::HeaderBytes;
+using fixtures::RecordBytes;
 
 const char* const kChromium = "/usr/bin/chromium";
 
@@ -24,10 +24,12 @@ class Browser : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(fs::exists(kChromium)) << "chromium is not installed (scripts/setup.sh test)";
-    dir_.Write("ANNE.sco", Header("Dupont", "Anne", "CM1") + Record("tables", "TRIALIEN", 3, 85) +
-                               Record("", "FRACTION", 2, 60));
-    dir_.Write("BOB.sco", Header("Martin", "Bob", "CM1") + Record("tables", "TRIALIEN", 1, 40));
-    dir_.Write("ZOE.sco", Header("<i>Zo\x82</i>", "Lou", "CM1"));
+    dir_.Write("ANNE.sco", HeaderBytes("Dupont", "Anne", "CM1") +
+               RecordBytes("tables", "TRIALIEN", 3, 85) +
+               RecordBytes("", "FRACTION", 2, 60));
+    dir_.Write("BOB.sco", HeaderBytes("Martin", "Bob", "CM1") +
+               RecordBytes("tables", "TRIALIEN", 1, 40));
+    dir_.Write("ZOE.sco", HeaderBytes("<i>Zo\x82</i>", "Lou", "CM1"));
     e2e::RunResult r = e2e::Run(e2e::ProgramPath("bilan"), {".", "--html", "bilan.html"},
                                 dir_.path(), {}, 60);
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -88,8 +90,8 @@ TEST_F(Browser, ReadsThePupilsAndTheChartsAndPrintsThePageToPdf) {
 // Twelve exercises make a table wider than an upright page holds, even shrunk as the
 // browser shrinks it: its page is turned sideways, the pupils' pages stay upright.
 TEST_F(Browser, AWideClassTableIsPrintedOnALandscapePage) {
-  std::string bytes = Header("Petit", "Max", "CM1") + Record("", "FRACTION", 1, 50);
-  for (int i = 1; i <= 11; ++i) bytes += Record("ex" + std::to_string(i), "TRIALIEN", 2, 80);
+  std::string bytes = HeaderBytes("Petit", "Max", "CM1") + RecordBytes("", "FRACTION", 1, 50);
+  for (int i = 1; i <= 11; ++i) bytes += RecordBytes("ex" + std::to_string(i), "TRIALIEN", 2, 80);
   dir_.Write("MAX.sco", bytes);
   e2e::RunResult r = e2e::Run(e2e::ProgramPath("bilan"), {".", "--html", "large.html"},
                               dir_.path(), {}, 60);

@@ -19,7 +19,7 @@ TEST(Checks, ASeriesCheckGivesBackEveryBlockWhateverAllocationFails) {
   ASSERT_TRUE(std::filesystem::exists(picture));
   std::filesystem::copy_file(picture, dir / "f01.pcx");
   const std::string series = dir.Write("serie.dat", "F=f01.pcx\r\nQ=question\r\nN=1\r\nD=2\r\n");
-  const std::string programDir = dir.path() + "/";
+  const std::string programDir = dir.path().string() + "/";
   // Unlimited, the picture is read whole and found sound.
   EXPECT_TRUE(CheckSeries(series, "serie.dat", programDir).empty());
 

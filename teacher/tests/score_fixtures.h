@@ -1,36 +1,17 @@
-// Fixtures of the teacher's tools' tests. Score files written byte by byte, as the programs leave them: a 53-byte pupil header
-// (three counted texts of 20, 20 and 10 characters), then 22-byte records (exercise and
-// program as counted texts of 8, attempts and best as 16-bit little-endian numbers).
+// Fixtures of the teacher's tools' tests: score files written byte by byte
+// (tests/support/score_bytes.h) and the lines of a program's output.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "tests/support/score_bytes.h"
+
 namespace fixtures {
 
-// `text` in code page 437 bytes.
-inline std::string Counted(const std::string& text, size_t capacity) {
-  std::string field(capacity + 1, '\0');
-  field[0] = char(text.size());
-  field.replace(1, text.size(), text);
-  return field;
-}
-
-inline std::string Header(const std::string& surname, const std::string& firstName,
-                          const std::string& className) {
-  return Counted(surname, 20) + Counted(firstName, 20) + Counted(className, 10);
-}
-
-inline std::string Word(int value) {
-  uint16_t v = uint16_t(int16_t(value));
-  return {char(v & 0xFF), char(v >> 8)};
-}
-
-inline std::string Record(const std::string& exercise, const std::string& program, int attempts,
-                          int best) {
-  return Counted(exercise, 8) + Counted(program, 8) + Word(attempts) + Word(best);
-}
+using test_support::HeaderBytes;
+using test_support::RecordBytes;
 
 // The lines of a program's output, without their line ends.
 inline std::vector<std::string> Lines(const std::string& text) {

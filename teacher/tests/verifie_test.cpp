@@ -159,8 +159,7 @@ TEST(Verifie, FindsEachProblemOnItsLine) {
        "longue.dat",
        {"longue.dat:61: plus de 20 exercices : celui-ci et les suivants ne seront jamais montrés",
         "longue.dat:64: plus de 20 exercices"}},
-      {"pictures missing, not PCX, of another mode or size; beside the series, which the program "
-       "does not look at",
+      {"pictures missing, not PCX, of another mode or size, beside the series",
        {{"images.dat", Crlf({"F=absente.pcx", "N=1", "D=2", "F=texte.pcx", "N=1", "D=2",
                              "F=mono.pcx", "N=1", "D=2", "F=petite.pcx", "N=1", "D=2", "F=", "N=1",
                              "D=2", "F=couleurs.pcx", "N=1", "D=2"})},
@@ -176,15 +175,11 @@ TEST(Verifie, FindsEachProblemOnItsLine) {
         {"couleurs.pcx", Pcx16(176, 169, false)}},
        "images.dat",
        {"images.dat:1: image « absente.pcx » introuvable",
-        "images.dat:4: image « texte.pcx » à côté de la série mais pas dans le dossier des programmes",
         "images.dat:4: image « texte.pcx » : ce n'est pas une image PCX",
-        "images.dat:7: image « mono.pcx » à côté de la série mais pas dans le dossier des programmes",
         "images.dat:7: image « mono.pcx » de 1 plan(s) de 1 bit(s) par point : l'écran ne peut pas la montrer",
-        "images.dat:10: image « petite.pcx » à côté de la série mais pas dans le dossier des programmes",
         "images.dat:10: image « petite.pcx » de 100 x 50 points : sa place dans la fenêtre est de 176 x 169, "
         "elle sera mal dessinée",
         "images.dat:13: ligne F sans nom d'image",
-        "images.dat:16: image « couleurs.pcx » à côté de la série mais pas dans le dossier des programmes",
         "images.dat:16: image « couleurs.pcx » : sa couleur n° 6 n'est pas celle de l'écran"}},
       {"question lines too long and too many",
        {{"questions.dat", Crlf({"F=f01.pcx", "Q=" + std::string(28, 'q'), "Q=" + std::string(29, 'q'),
@@ -248,6 +243,28 @@ TEST(Verifie, TheGuidesExamplesAreClean) {
   EXPECT_EQ(r.out, "");
 }
 
+TEST(Verifie, WithTheClassOptionANameIsTheTeachersFileAndItsPicturesAreFoundAsFractionFindsThem) {
+  e2e::TempDir dir;
+  fs::create_directories(dir / "classe/Exercices");
+  fs::create_directories(dir / "ailleurs");
+  dir.Write("classe/Exercices/MASERIE.DAT", Crlf({"F=mien.pcx", "N=1", "D=2", "F=f01.pcx", "N=1", "D=2"}));
+  dir.Write("classe/Exercices/mien.pcx", Pcx16(176, 169, true));
+  const std::vector<std::string> env{"EXERCICES_CLASSE=" + (dir / "classe").string()};
+  e2e::RunResult r = e2e::Run(e2e::ProgramPath("verifie"), {"--classe", "MASERIE.DAT"}, dir / "ailleurs", env);
+  EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+  EXPECT_EQ(r.out, "");
+  // Without it, a name is a file of the current folder, as before.
+  r = e2e::Run(e2e::ProgramPath("verifie"), {"MASERIE.DAT"}, dir / "ailleurs", env);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, "MASERIE.DAT:1: fichier introuvable\n");
+  // A series elsewhere whose picture is only in the teacher's folder: found with --classe.
+  dir.Write("ailleurs/AUTRE.DAT", Crlf({"F=mien.pcx", "N=1", "D=2"}));
+  r = e2e::Run(e2e::ProgramPath("verifie"), {"--classe", "./AUTRE.DAT"}, dir / "ailleurs", env);
+  EXPECT_EQ(r.out, "") << r.err;
+  r = e2e::Run(e2e::ProgramPath("verifie"), {"./AUTRE.DAT"}, dir / "ailleurs", env);
+  EXPECT_NE(r.out.find("./AUTRE.DAT:1: image « mien.pcx » introuvable"), std::string::npos) << r.out;
+}
+
 TEST(Verifie, UsageAndHelp) {
   e2e::TempDir dir;
   struct Usage {
@@ -281,18 +298,18 @@ TEST(Verifie, ThePreviewIsDrawnByThePrograms) {
   EXPECT_EQ(made, (std::vector<std::string>{"serie-01.png", "serie-02.png", "tables.png"}))
       << "nothing left of the scratch class";
   for (const std::string& name : made) {
-    e2e::Image image;
+    e2e::Screenshot image;
     ASSERT_TRUE(e2e::ReadPng(dir / "apercu" / name, image)) << name;
     EXPECT_EQ(image.width, 640);
     EXPECT_EQ(image.height, 480);
   }
   // The board: the light red work area with its 20 cards, white and yellow.
-  e2e::Image board;
+  e2e::Screenshot board;
   ASSERT_TRUE(e2e::ReadPng(dir / "apercu/tables.png", board));
   EXPECT_GT(board.Count(15, 0, 0, 639, 429), 10 * 20 * 20);
   EXPECT_GT(board.Count(14, 0, 0, 639, 429), 10 * 20 * 20);
   // Each exercise on its own screen: the two screens differ.
-  e2e::Image first, second;
+  e2e::Screenshot first, second;
   ASSERT_TRUE(e2e::ReadPng(dir / "apercu/serie-01.png", first));
   ASSERT_TRUE(e2e::ReadPng(dir / "apercu/serie-02.png", second));
   EXPECT_NE(first.pixels, second.pixels);

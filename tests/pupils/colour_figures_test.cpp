@@ -45,7 +45,7 @@ void Keep(const fs::path& shot, const std::string& name) {
 }
 
 std::vector<Measured> Measure(const fs::path& shot, const std::vector<Pair>& pairs) {
-  e2e::Image image;
+  e2e::Screenshot image;
   EXPECT_TRUE(e2e::ReadPng(shot, image)) << shot;
   std::vector<Measured> out;
   if (image.palette.size() < 16) return out;
@@ -93,7 +93,7 @@ std::vector<Measured> TrialienFigures(const std::string& mode) {
   e2e::RunScript("trialien", script, dir, args);
   Keep(dir / "links.png", "trialien-" + mode + ".png");
 
-  e2e::Image image;
+  e2e::Screenshot image;
   EXPECT_TRUE(e2e::ReadPng(dir / "links.png", image));
   std::vector<Pair> pairs{{"« Vérifier » (noir sur bleu)", 0, 1, check->x, check->y,
                            check->x + check->w - 1, check->y + check->h - 1, true}};
@@ -232,7 +232,7 @@ TEST(ColourModes, ColourBlindKeepsLinksAndCardsApartAndTextsReadable) {
 
 TEST(ColourModes, AModeChangesOnlyThePaletteOfAScreenshot) {
   // The same run in each mode: the same pixels (colour numbers) and the same dump.
-  std::map<std::string, e2e::Image> shots;
+  std::map<std::string, e2e::Screenshot> shots;
   std::map<std::string, std::string> dumps;
   for (const std::string mode : {"", "standard", "contraste", "daltonien"}) {
     e2e::TempDir dir;

@@ -18,12 +18,14 @@
 #include "tests/sharing/network_share.h"
 #include "tests/sharing/runs.h"
 #include "tests/support/e2e.h"
+#include "tests/support/score_bytes.h"
 #include "toolkit/shell/score_file.h"
 #include "toolkit/shell/tests/program_e2e.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::RecordBytes;
 using shell_e2e::PupilFile;
 
 // One run of each program for pupil ANNE: trialien fails 19 checks on "tables" (5 %),
@@ -34,19 +36,6 @@ std::string TrialienScript() {
   return s + "key Enter\nwait 5\nkey Enter\n";
 }
 const std::string kFractionScript = "type 1\nkey Tab\ntype 2\nkey Enter\nwait 5\nkey Enter\n";
-
-// The 22 bytes of a record.
-std::string Record(const std::string& exercise, const std::string& program, int attempts,
-                   int best) {
-  std::string b(22, '\0');
-  b[0] = char(exercise.size());
-  b.replace(1, exercise.size(), exercise);
-  b[9] = char(program.size());
-  b.replace(10, program.size(), program);
-  b[18] = char(attempts & 0xFF), b[19] = char(attempts >> 8);
-  b[20] = char(best & 0xFF), b[21] = char(best >> 8);
-  return b;
-}
 
 std::string ReadFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -103,8 +92,8 @@ class SharedFolder {
     std::string bytes = ReadFile(folder() / "ANNE.sco");
     std::string expected = PupilFile("Dupont", "Jean", "CE1");
     // The first run of each program to save puts its record first.
-    std::string t = Record("tables", "TRIALIEN", counts.trialien, 5);
-    std::string f = Record("", "FRACTION", counts.fraction, 100);
+    std::string t = RecordBytes("tables", "TRIALIEN", counts.trialien, 5);
+    std::string f = RecordBytes("", "FRACTION", counts.fraction, 100);
     bool good = bytes == expected + t + f || bytes == expected + f + t ||
                 (counts.fraction == 0 && bytes == expected + t) ||
                 (counts.trialien == 0 && bytes == expected + f);
@@ -298,7 +287,7 @@ TEST(SharedScoreFiles, AMountsCachedViewNeverHidesAnotherPCsNewResult) {
       std::string bytes = ReadFile(share.folder() / "ANNE.sco");
       for (auto [name, result] : {std::pair{"a" + std::to_string(i), first},
                                   std::pair{"b" + std::to_string(i), second}}) {
-        bool there = bytes.find(Record(name, "TRIALIEN", 1, 50)) != std::string::npos;
+        bool there = bytes.find(RecordBytes(name, "TRIALIEN", 1, 50)) != std::string::npos;
         if (result != tk::ScoreFileResult::Ok) ++told;
         else if (!there) ++lost;
       }
@@ -318,9 +307,11 @@ TEST(SharedScoreFiles, AFaultInARealSaveIsAlwaysTold) {
   std::string series =
       fs::relative(fs::absolute(files / "one.dat"), fs::canonical(SUITE_BIN_DIR)).string();
   const std::string old = PupilFile("Dupont", "Jean", "CE1") +
-                          Record("tables", "TRIALIEN", 7, 60) + Record("", "FRACTION", 3, 80);
+                          RecordBytes("tables", "TRIALIEN", 7, 60) +
+                          RecordBytes("", "FRACTION", 3, 80);
   const std::string saved = PupilFile("Dupont", "Jean", "CE1") +
-                            Record("tables", "TRIALIEN", 7, 60) + Record("", "FRACTION", 4, 100);
+                            RecordBytes("tables", "TRIALIEN", 7, 60) +
+                            RecordBytes("", "FRACTION", 4, 100);
   const std::string script = kFractionScript.substr(0, kFractionScript.rfind("key Enter")) +
                              "dump result.json\nkey Enter\nwait 5\ndump after.json\nkey Enter\n";
   int injected = 0, told = 0, lost = 0, silent = 0;

@@ -100,11 +100,7 @@ RunResult RunScript(const std::string& program, const std::string& script, const
   return Run(ProgramPath(program), all, dir.path());
 }
 
-int Image::Count(uint8_t c, int x1, int y1, int x2, int y2) const {
-  return test_support::CountColour(pixels.data(), width, c, x1, y1, x2, y2);
-}
-
-bool ReadPng(const fs::path& file, Image& image) {
+bool ReadPng(const fs::path& file, Screenshot& image) {
   FILE* f = std::fopen(file.c_str(), "rb");
   if (!f) return false;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/screen.h"
 #include "tests/support/temp_dir.h"
 
 namespace e2e {
@@ -16,18 +17,7 @@ namespace e2e {
 namespace fs = std::filesystem;
 
 // A fresh directory, removed at the end of the test.
-class TempDir {
- public:
-  TempDir() : dir_(), path_(dir_.path()) {}
-  const fs::path& path() const { return path_; }
-  fs::path operator/(const std::string& name) const { return path_ / name; }
-  void Write(const std::string& name, const std::string& bytes) const { dir_.Write(name, bytes); }
-  std::string Read(const std::string& name) const { return dir_.Read(name); }
-
- private:
-  test_support::TempDir dir_;
-  fs::path path_;
-};
+using test_support::TempDir;
 
 struct RunResult {
   int exitCode = -1;
@@ -45,16 +35,10 @@ RunResult RunScript(const std::string& program, const std::string& script, const
 
 fs::path ProgramPath(const std::string& program);  // build/bin/program
 
-// A screenshot read back as colour indices.
-struct Image {
-  int width = 0, height = 0;
-  std::vector<uint8_t> pixels;  // indices, row by row
-  std::vector<uint32_t> palette;
-  uint8_t At(int x, int y) const { return pixels[size_t(y) * width + x]; }
-  // Number of pixels of colour c in the rectangle [x1, x2] x [y1, y2].
-  int Count(uint8_t c, int x1, int y1, int x2, int y2) const;
-};
-bool ReadPng(const fs::path& file, Image& image);
+// A headless run's screenshot read back as colour indices, with its palette.
+using test_support::Screenshot;
+using Image = Screenshot;  // its name in tests written before it was shared
+bool ReadPng(const fs::path& file, Screenshot& image);
 
 // A small JSON reader, enough for the view dump.
 struct Json {

@@ -1,5 +1,6 @@
-// The screen as palette indices, for tests that look at what was drawn: a copy of the
-// frame taken at one moment, and counts of a colour in a box.
+// The screen as palette indices, for tests that look at what was drawn: one screenshot
+// type for a copy of the frame taken in the test's own process and for a headless run's
+// PNG screenshot read back (tests/support/e2e.h), and counts of a colour in a box.
 #pragma once
 
 #include <algorithm>
@@ -21,17 +22,20 @@ inline int CountColour(const uint8_t* pixels, int width, uint8_t c, int x1, int 
   return n;
 }
 
-// The frame as palette indices.
-struct Snapshot {
+// A screen as palette indices, row by row, and the colours (0xRRGGBB) of the indices where
+// it was read from a file.
+struct Screenshot {
   int width = 0, height = 0;
   std::vector<uint8_t> pixels;
+  std::vector<uint32_t> palette;
   uint8_t At(int x, int y) const { return pixels[size_t(y) * width + x]; }
-  static Snapshot Grab() {
+  // The frame now.
+  static Screenshot Grab() {
     const auto& a = video::adapter();
-    return {a.width(), a.height(), {a.pixels(), a.pixels() + size_t(a.width()) * a.height()}};
+    return {a.width(), a.height(), {a.pixels(), a.pixels() + size_t(a.width()) * a.height()}, {}};
   }
   // Pixels that differ from `other`, and the box around them.
-  int Differences(const Snapshot& other, int* left = nullptr, int* top = nullptr,
+  int Differences(const Screenshot& other, int* left = nullptr, int* top = nullptr,
                   int* right = nullptr, int* bottom = nullptr) const {
     int n = 0, l = width, t = height, r = -1, b = -1;
     for (int y = 0; y < height; ++y)
@@ -43,6 +47,7 @@ struct Snapshot {
     if (left) *left = l, *top = t, *right = r, *bottom = b;
     return n;
   }
+  // Pixels of the colour in the box [x1, x2] x [y1, y2].
   int Count(uint8_t colour, int x1, int y1, int x2, int y2) const {
     return CountColour(pixels.data(), width, colour, x1, y1, x2, y2);
   }

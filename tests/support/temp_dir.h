@@ -1,4 +1,5 @@
-// A temporary directory for tests, removed with everything in it at the end.
+// A temporary folder of its own for a test (other runs of the tests may go on beside),
+// removed with everything in it at the end: the one such type of the tests.
 #pragma once
 
 #include <stdlib.h>
@@ -9,14 +10,30 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace test_support {
+
+// A path that is also its text, for the services that take one (std::string,
+// std::string_view, const char*).
+class Path : public std::filesystem::path {
+ public:
+  Path(std::filesystem::path p) : std::filesystem::path(std::move(p)) {}
+  operator std::string_view() const { return native(); }
+  friend std::string operator+(const Path& p, std::string_view text) {
+    return p.native() + std::string(text);
+  }
+  friend std::string operator+(std::string_view text, const Path& p) {
+    return std::string(text) + p.native();
+  }
+};
 
 class TempDir {
  public:
   TempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "suite_XXXXXX").string();
-    path_ = mkdtemp(pattern.data()) ? pattern : std::string();
+    if (mkdtemp(pattern.data())) path_ = Path(pattern);
   }
   ~TempDir() {
     std::error_code ignored;
@@ -27,9 +44,10 @@ class TempDir {
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
 
-  // Paths are ASCII, so the same in UTF-8 and code page 437.
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+  // Paths are ASCII, so the same in UTF-8 and code page 437. Empty when no folder could
+  // be made.
+  const Path& path() const { return path_; }
+  Path operator/(const std::string& name) const { return path_ / name; }
 
   // `name` is a UTF-8 file-system name.
   std::string Write(const std::string& name, const std::string& bytes) const {
@@ -48,7 +66,7 @@ class TempDir {
   void ReadOnly(const std::string& name) const { chmod((*this / name).c_str(), 0444); }
 
  private:
-  std::string path_;
+  Path path_{{}};
 };
 
 // Runs a test from another current directory and comes back.

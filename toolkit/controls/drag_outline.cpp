@@ -74,9 +74,8 @@ void DragOutline::OnEvent(Event& event) {
 
 void DragOutline::StoreData(uint8_t* data) { OutlineRect{rx, ry, rw, rh}.Write(data); }
 
-void DragOutline::Destroy(bool free) {
+DragOutline::~DragOutline() {
   if (Has(Drawn)) Display();  // erases it
-  View::Destroy(free);
 }
 
 }  // namespace tk

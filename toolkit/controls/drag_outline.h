@@ -24,7 +24,7 @@ class DragOutline : public View {
   // The outline starts at (x, y, width, height), screen pixels.
   DragOutline(int x, int y, int width, int height, uint8_t mode);
 
-  void Destroy(bool free) override;
+  ~DragOutline() override;  // erases the outline still shown
   void OnEvent(Event& event) override;
   // Draws the outline in white with XOR writing: drawing it twice erases it.
   void Display() override;

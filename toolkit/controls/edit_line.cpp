@@ -22,11 +22,7 @@ EditLine::EditLine(int x, int y, int cap)
   if (!text) status = kStatusNoMemory;
 }
 
-void EditLine::Destroy(bool free) {
-  FreeBlock(text, size_t(capacity) + 1);
-  text = nullptr;
-  View::Destroy(free);
-}
+EditLine::~EditLine() { FreeBlock(text, size_t(capacity) + 1); }
 
 void EditLine::Describe(ViewDescription& out) const { out.text = std::string(Value()); }
 

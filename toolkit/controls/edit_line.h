@@ -18,7 +18,7 @@ class EditLine : public View {
   // field has status 1.
   EditLine(int x, int y, int capacity);
 
-  void Destroy(bool free) override;
+  ~EditLine() override;
   void OnEvent(Event& event) override;
   void Display() override;
   void PaintFace() override;

@@ -76,11 +76,10 @@ void Window::RepaintUncovered() {
   }
 }
 
-void Window::Destroy(bool free) {
+Window::~Window() {
   bool uncovered = Has(Drawn) && !savedBackground;
   RestoreBackground();
   if (uncovered) RepaintUncovered();
-  View::Destroy(free);
 }
 
 void Window::MoveWithOutline() {

@@ -20,7 +20,7 @@ class Window : public View {
   // The title is cut to 60 characters. Descendants make their controls and Attach them.
   Window(int x, int y, int width, int height, std::string_view title);
 
-  void Destroy(bool free) override;  // puts the saved screen back first
+  ~Window() override;  // puts the saved screen back, before the children go
   void OnEvent(Event& event) override;
   void PaintFace() override;
   std::string_view TypeName() const override { return "Window"; }

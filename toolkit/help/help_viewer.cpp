@@ -19,10 +19,9 @@ HelpViewer::HelpViewer(int x, int y, int width, int height, std::string_view fil
   topLine = 1;
 }
 
-void HelpViewer::Destroy(bool free) {
+HelpViewer::~HelpViewer() {
   pages.DeleteAll();
   lines = nullptr;
-  TextViewer::Destroy(free);
 }
 
 Str HelpViewer::ErrorText() {

@@ -20,7 +20,7 @@ class HelpViewer : public TextViewer {
   // beyond the last opens the last (0 when the file has no page).
   HelpViewer(int x, int y, int width, int height, std::string_view fileName, int page);
 
-  void Destroy(bool free) override;  // the pages go, then the text viewer
+  ~HelpViewer() override;  // the pages go, then the text viewer
   void OnEvent(Event& event) override;
   Str ErrorText() override;          // status 11: the pages' text
   std::string_view TypeName() const override { return "HelpViewer"; }

@@ -32,7 +32,7 @@ void ShowHelp(std::string_view fileName, int page) {
     return;
   }
   Str why = window->ErrorText();
-  window->Destroy(true);
+  DestroyView(window);
   MessageBox(why.view());
 }
 

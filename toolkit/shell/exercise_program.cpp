@@ -16,7 +16,7 @@ int RunProgram(Application& app) {
   // An application whose screen did not start has nothing to run: it only reports.
   if (app.StatusOk()) RunModal(&app);
   if (!app.StatusOk()) std::printf("%s\n", app.ErrorText().utf8().c_str());
-  app.Destroy(false);
+  app.End();
   return 0;
 }
 

@@ -4,7 +4,7 @@
 //     int rc = platform::Init(argc, argv, "program");
 //     if (rc >= 0) return rc;
 //     tk::StartGlobalServices();
-//     static ProgramApp app;  // an ExerciseShell given the program's AppOptions
+//     ProgramApp app;  // an ExerciseShell given the program's AppOptions
 //     return tk::RunProgram(app);
 //   }
 #pragma once
@@ -21,7 +21,9 @@ void StartGlobalServices();
 
 // The program's whole life: runs the application until its end state is set (not at all
 // when it could not start), writes its error text as one line on standard output when it
-// is not sound, destroys it without freeing it, and answers the exit code, 0.
+// is not sound, ends it (its children, the input services, the screen), and answers the
+// exit code, 0. The object goes at the end of main: never a static, whose destructor would
+// run inside `exit` while the application may still be running.
 int RunProgram(Application& app);
 
 }  // namespace tk

@@ -7,6 +7,7 @@
 #include "platform/dos/update_file.h"
 #include "platform/input/keyboard.h"
 #include "platform/graph/graph.h"
+#include "platform/host/audio.h"
 #include "platform/input/keys.h"
 #include "platform/platform.h"
 #include "platform/text/cp437.h"
@@ -180,7 +181,7 @@ void ExerciseShell::IdentifyPupil() {
   switch (CheckRegistration(pupilCode)) {
     case Registration::Known:
       ReadPupilHeader(pupilCode, pupil);
-      shownName_ = PupilNameText(pupil);
+      shownName_ = PupilNameText(pupil, platform::options().accents);
       DrawPupilName();
       PostCommand(NextExerciseCommand, this);
       break;
@@ -221,6 +222,7 @@ void ExerciseShell::RecordResult() {
   bool inPlace = saved == ScoreFileResult::Ok || saved == ScoreFileResult::Unsure;
   if (started_) WriteJournal(inPlace ? "oui" : "non");
   Str n = IntToText(Score(), 2);
+  host::Play(host::Cue::kEnd);
   if (Succeeded())
     MessageBox(Joined({"Exercice réussi à "_cp, n, " %"}));
   else
@@ -274,11 +276,11 @@ void ExerciseShell::BrowseScores() {
     return;
   }
   MessageBox(browser->ErrorText());
-  browser->Destroy(true);
+  DestroyView(browser);
 }
 
 void ExerciseShell::ShowHelpFile() {
-  ShowHelp(std::string(ProgramDir.view()) + ProgramName.str() + ".hlp", 1);
+  ShowHelp(helpFile.empty() ? FindDataFile(ProgramName.str() + ".hlp") : helpFile, 1);
 }
 
 void ExerciseShell::ShowAbout() {

@@ -91,6 +91,9 @@ class ExerciseShell : public Application {
   int16_t answered = 0;     // answers reported with ReportPoints
   int16_t questionCount = 1;  // answers after which the exercise is finished
   RunJournal journal;         // filled by the program as the exercise goes
+  // The help file F1 opens: empty for the program's own, NAME.hlp among the data files
+  // (tk::FindDataFile); a program whose exercise file has a help of its own names it.
+  std::string helpFile;
 
  protected:
   void ShowAbout();

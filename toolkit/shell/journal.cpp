@@ -64,6 +64,11 @@ bool Digits(std::string_view text, size_t at, size_t n, int& value) {
 
 bool ValidText(std::string_view text) {
   for (size_t i = 0; i < text.size();) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c < 0x7F) {
+      ++i;
+      continue;
+    }
     long u = cp437::DecodeUtf8(text.data(), text.size(), i);
     if (u < 0 || (u < 0x20 && u != '\t') || u == 0x7F) return false;
   }
@@ -182,31 +187,36 @@ std::string FormatJournalLine(const JournalEntry& e) {
 }
 
 std::vector<std::string> SplitJournalFields(std::string_view line) {
-  std::vector<std::string> fields(1);
-  bool quoted = false;
-  for (size_t i = 0; i < line.size(); ++i) {
-    char c = line[i];
-    std::string& f = fields.back();
-    if (quoted) {
-      if (c == '"') {
-        if (i + 1 < line.size() && line[i + 1] == '"') {
+  std::vector<std::string> fields;
+  fields.reserve(size_t(std::count(line.begin(), line.end(), ';')) + 1);
+  constexpr size_t kEnd = std::string_view::npos;
+  for (size_t i = 0;;) {
+    std::string f;
+    if (i < line.size() && line[i] == '"') {
+      // Quoted: "" is a quote; what follows the closing quote, up to ';', is kept as it is.
+      for (++i;;) {
+        size_t q = line.find('"', i);
+        if (q == kEnd) {
+          f.append(line.substr(i));
+          i = line.size();
+          break;
+        }
+        f.append(line.substr(i, q - i));
+        i = q + 1;
+        if (i < line.size() && line[i] == '"') {
           f += '"';
           ++i;
         } else {
-          quoted = false;
+          break;
         }
-      } else {
-        f += c;
       }
-    } else if (c == '"' && f.empty()) {
-      quoted = true;
-    } else if (c == ';') {
-      fields.emplace_back();
-    } else {
-      f += c;
     }
+    size_t semi = line.find(';', i);
+    f.append(line.substr(i, semi == kEnd ? kEnd : semi - i));
+    fields.push_back(Unguarded(std::move(f)));
+    if (semi == kEnd) break;
+    i = semi + 1;
   }
-  for (std::string& f : fields) f = Unguarded(std::move(f));
   return fields;
 }
 
@@ -257,12 +267,13 @@ bool ParseJournalLine(std::string_view line, JournalEntry& e, std::string& why) 
   e.score = score;
   e.saved = std::move(f[6]);
   e.duration = duration;
-  e.detail.assign(std::make_move_iterator(f.begin() + 8), std::make_move_iterator(f.end()));
+  f.erase(f.begin(), f.begin() + 8);
+  e.detail = std::move(f);
   return true;
 }
 
 ScoreFileResult ReadJournalFile(std::string_view path,
-                                const std::function<void(const JournalEntry&)>& visit,
+                                const std::function<void(JournalEntry&)>& visit,
                                 std::vector<JournalProblem>* problems, int* dosError) {
   std::string bytes;
   int err = 0;
@@ -346,35 +357,41 @@ ScoreFileResult AppendJournal(std::string_view dir, std::string_view code,
   return ScoreFileResult::WriteFailed;
 }
 
-std::vector<std::string> JournalFiles(std::string_view dir, std::string_view code) {
-  std::vector<std::string> archives;
-  std::string current;
-  std::string pattern = Joined(dir, std::string(code) + "*.JNL");
-  dos::SearchRec rec;
-  for (int found = dos::FindFirst(pattern, 0, rec); found == dos::kOk; found = dos::FindNext(rec)) {
-    const std::string& name = rec.name;
-    if (name.size() < code.size() + 4) continue;
-    std::string upper;
-    for (char c : name) upper += (c >= 'a' && c <= 'z') ? char(c - 32) : c;
-    std::string ucode(code);
-    for (char& c : ucode) c = (c >= 'a' && c <= 'z') ? char(c - 32) : c;
-    if (upper.compare(0, ucode.size(), ucode) != 0) continue;
-    std::string_view rest = std::string_view(upper).substr(ucode.size());
-    if (rest == ".JNL") {
-      current = name;
-    } else if (rest.size() == 15 && rest[0] == '-' && rest.substr(11) == ".JNL") {
-      host::WallTime t;
-      // An archive is named after a day; another name only begins like it.
-      if (ParseJournalTime(std::string(rest.substr(1, 10)) + "T00:00:00+00:00", t))
-        archives.push_back(name);
-    }
+bool JournalFileOf(std::string_view name, std::string& code, std::string& day) {
+  std::string upper;
+  for (char c : name) upper += (c >= 'a' && c <= 'z') ? char(c - 32) : c;
+  if (upper.size() < 5 || upper.compare(upper.size() - 4, 4, ".JNL") != 0) return false;
+  std::string stem = upper.substr(0, upper.size() - 4);
+  day.clear();
+  if (stem.size() > 11 && stem[stem.size() - 11] == '-') {
+    // An archive is named after a day; another name only begins like it.
+    host::WallTime t;
+    std::string d = std::string(name.substr(stem.size() - 10, 10));
+    if (!ParseJournalTime(d + "T00:00:00+00:00", t)) return false;
+    day = d;
+    stem.resize(stem.size() - 11);
   }
-  // By day: the names differ only in their case and their dates.
-  auto day = [&](const std::string& name) { return name.substr(code.size() + 1, 10); };
-  std::sort(archives.begin(), archives.end(),
-            [&](const std::string& a, const std::string& b) { return day(a) < day(b); });
-  if (!current.empty()) archives.push_back(current);
-  return archives;
+  if (!IsPupilCode(stem)) return false;
+  code = stem;
+  return true;
+}
+
+std::vector<std::string> JournalFiles(std::string_view dir, std::string_view code) {
+  std::vector<std::pair<std::string, std::string>> archives;  // day, name
+  std::string current, ucode(code), owner, day;
+  for (char& c : ucode) c = (c >= 'a' && c <= 'z') ? char(c - 32) : c;
+  dos::SearchRec rec;
+  for (int found = dos::FindFirst(Joined(dir, std::string(code) + "*.JNL"), 0, rec); found == dos::kOk;
+       found = dos::FindNext(rec)) {
+    if (!JournalFileOf(rec.name, owner, day) || owner != ucode) continue;
+    if (day.empty()) current = rec.name;
+    else archives.emplace_back(day, rec.name);
+  }
+  std::sort(archives.begin(), archives.end());
+  std::vector<std::string> names;
+  for (auto& [d, name] : archives) names.push_back(std::move(name));
+  if (!current.empty()) names.push_back(current);
+  return names;
 }
 
 }  // namespace tk

@@ -102,8 +102,9 @@ struct JournalProblem {
 // Every readable entry of the journal (or archive) at `path` (code page 437), in file
 // order; damaged lines are skipped and told to `problems`. Unavailable when the file
 // cannot be opened (`dosError` tells why), Damaged when it cannot be read whole.
+// `visit` may take the entry's texts (move from it).
 ScoreFileResult ReadJournalFile(std::string_view path,
-                                const std::function<void(const JournalEntry&)>& visit,
+                                const std::function<void(JournalEntry&)>& visit,
                                 std::vector<JournalProblem>* problems = nullptr,
                                 int* dosError = nullptr);
 
@@ -115,5 +116,8 @@ ScoreFileResult AppendJournal(std::string_view dir, std::string_view code,
 // Names (not paths) of the journal of `code` and of its archives in `dir`, oldest archive
 // first and CODE.jnl last, as the folder names them; any case.
 std::vector<std::string> JournalFiles(std::string_view dir, std::string_view code);
+// Whose journal a file name is: "ANNE.jnl" and "anne-2027-01-04.JNL" give "ANNE" (in
+// capitals) and the archive's day ("" for the journal itself); false for any other name.
+bool JournalFileOf(std::string_view name, std::string& code, std::string& day);
 
 }  // namespace tk

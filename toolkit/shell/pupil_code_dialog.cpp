@@ -32,6 +32,11 @@ CodeDialog::CodeDialog()
   Attach(new Button(134, 64, ListCodesCommand, " Lister ", input::kAltL));
 }
 
+void CodeDialog::Describe(ViewDescription& out) const {
+  Window::Describe(out);
+  out.spoken = "Entre ton code :";
+}
+
 void CodeDialog::PaintFace() {
   Window::PaintFace();
   PaintScope paint(this);
@@ -62,7 +67,7 @@ void CodeDialog::ListCodes() {
     return;
   }
   if (list->CodeCount() == 0) {
-    list->Destroy(true);
+    DestroyView(list);
     MessageBox("Pas de codes déjà enregistrés."_cp);
     return;
   }

@@ -22,6 +22,7 @@ class CodeDialog : public Window {
   void OnEvent(Event& event) override;
   void PaintFace() override;  // the window, then "Entre ton code : " in dark grey
   std::string_view TypeName() const override { return "CodeDialog"; }
+  void Describe(ViewDescription& out) const override;  // spoken: the prompt
 
   EditLine* field = nullptr;  // none when it could not be made (status 1)
 

@@ -27,11 +27,14 @@ Text<8> PupilCodeFromParameters() {
   return Text<8>();
 }
 
-Str PupilNameText(const PupilHeader& pupil) {
+Str PupilNameText(const PupilHeader& pupil) { return PupilNameText(pupil, false); }
+
+Str PupilNameText(const PupilHeader& pupil, bool accented) {
   Text<80> name(pupil.surname.view());
   name.Append(' ');
   name.Append(pupil.firstName.view());
-  UpperCase(name);
+  if (accented) UpperCaseAccented(name);
+  else UpperCase(name);
   name.Append(' ');
   name.Append(pupil.className.view());
   return Str(name.view());

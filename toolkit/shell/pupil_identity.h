@@ -29,5 +29,7 @@ Text<8> PupilCodeFromParameters();
 // surname + " " + first name in capitals (a-z only; accented letters stay), then " " +
 // class, each step cut to 80 characters: "DE LA FONTAINE Léa" + " cm2".
 Str PupilNameText(const PupilHeader& pupil);
+// The same, the accented letters of the names in capitals too when `accented`.
+Str PupilNameText(const PupilHeader& pupil, bool accented);
 
 }  // namespace tk

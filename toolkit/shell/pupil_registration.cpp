@@ -22,6 +22,11 @@ RegistrationDialog::RegistrationDialog()
   Attach(new Button(98, 144, CancelCommand, " Annule ", input::kEscape));
 }
 
+void RegistrationDialog::Describe(ViewDescription& out) const {
+  Window::Describe(out);
+  out.spoken = "Inscription.\rNom.\rPrénom.\rClasse."_cp;
+}
+
 void RegistrationDialog::PaintFace() {
   Window::PaintFace();
   PaintScope paint(this);

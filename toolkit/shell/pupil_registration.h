@@ -22,6 +22,7 @@ class RegistrationDialog : public Window {
   void OnEvent(Event& event) override;
   void PaintFace() override;  // the window, then "Nom", "Prénom" and "Classe" in dark grey
   std::string_view TypeName() const override { return "RegistrationDialog"; }
+  void Describe(ViewDescription& out) const override;  // spoken: the three labels
 
   // The three texts as typed so far.
   PupilHeader Typed();

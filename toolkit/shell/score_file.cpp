@@ -228,6 +228,47 @@ bool CreateScoreFile(std::string_view code, const PupilHeader& header, bool repl
   return r == dos::UpdateResult::Ok || r == dos::UpdateResult::Unsure;
 }
 
+namespace {
+std::string InFolder(std::string_view dir, std::string_view code) {
+  std::string path(dir);
+  if (!path.empty() && path.back() != '/') path += '/';
+  return path + ScoreFileName(code);
+}
+}  // namespace
+
+ScoreFileResult CreatePupilFile(std::string_view dir, std::string_view code, const PupilHeader& header) {
+  if (!UsableCode(code)) return ScoreFileResult::Unavailable;
+  PupilHeader::Bytes b = header.ToBytes();
+  bool had = false;
+  dos::UpdateResult r = dos::UpdateFile(InFolder(dir, code), kMaxScoreFileSize,
+                                        [&](std::string& bytes, bool exists) {
+                                          had = exists;
+                                          if (exists) return false;
+                                          bytes.assign(b.begin(), b.end());
+                                          return true;
+                                        });
+  if (r == dos::UpdateResult::Ok && had) return ScoreFileResult::Unavailable;
+  return FromUpdate(r);
+}
+
+ScoreFileResult ReplacePupilHeader(std::string_view dir, std::string_view code, const PupilHeader& header) {
+  if (!UsableCode(code)) return ScoreFileResult::Unavailable;
+  PupilHeader::Bytes b = header.ToBytes();
+  ScoreFileResult verdict = ScoreFileResult::Ok;
+  dos::UpdateResult r = dos::UpdateFile(InFolder(dir, code), kMaxScoreFileSize,
+                                        [&](std::string& bytes, bool exists) {
+                                          if (!exists) return false;
+                                          if (bytes.size() < kPupilHeaderSize) {
+                                            verdict = ScoreFileResult::Damaged;
+                                            return false;
+                                          }
+                                          bytes.replace(0, kPupilHeaderSize,
+                                                        reinterpret_cast<const char*>(b.data()), b.size());
+                                          return true;
+                                        });
+  return r == dos::UpdateResult::Ok ? verdict : FromUpdate(r);
+}
+
 ScoreFileResult ReadPupilHeader(std::string_view code, PupilHeader& header) {
   FileBytes bytes;
   ScoreFileResult result = Load(code, bytes);

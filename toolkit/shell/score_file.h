@@ -132,6 +132,15 @@ ScoreFileResult SaveScoreRecord(std::string_view code, const ScoreRecord& record
 ScoreFileResult UpdateScoreRecord(std::string_view code, ScoreRecord& current,
                                   PupilHeader& pupil);
 
+// For the teacher's class list, in the folder `dir` (code page 437; empty: the current
+// directory), under the file's lock like every change:
+// - a new pupil's file holding only the header: Unavailable, and nothing written, when the
+//   pupil already has one (whatever its case) or the file cannot be made;
+// - the header of an existing file replaced, its records kept byte for byte (Damaged: a
+//   file shorter than its header, left as it is).
+ScoreFileResult CreatePupilFile(std::string_view dir, std::string_view code, const PupilHeader& header);
+ScoreFileResult ReplacePupilHeader(std::string_view dir, std::string_view code, const PupilHeader& header);
+
 // The codes of the score files of the current directory (or of `dir`), in capitals, sorted
 // in character-code order. Only ordinary files whose name is a pupil code (1 to 8 of A-Z,
 // 0-9 and "_", any case) followed by ".sco" (any case) are listed, each code once.

@@ -12,6 +12,7 @@ struct DirEntry {
   uint32_t time = 0;   // packed DOS date and time
   int32_t size = 0;
   Text<255> name;      // as the file system gives it (long names are whole)
+  bool firstFolder = false;  // found in the listing's first folder, not in its directory
 };
 
 }  // namespace tk

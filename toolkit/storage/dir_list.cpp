@@ -42,6 +42,7 @@ DirList::DirList(std::string_view path) : PointerCollection(50, 50) {
     return;
   }
   directory_ = parts.dir;
+  start_ = directory_;
   pattern_ = parts.name + parts.ext;
   ReadDir();
 }
@@ -57,9 +58,10 @@ void DirList::FreeItem(void* item) {
   }
 }
 
-void DirList::AddFound(std::string_view pattern, uint8_t attr, bool directories) {
+void DirList::AddFound(const Str& dir, std::string_view pattern, uint8_t attr, bool directories,
+                       bool firstFolder) {
   dos::SearchRec rec;
-  std::string query = directory_.str() + std::string(pattern);
+  std::string query = dir.str() + std::string(pattern);
   bool first = true;
   for (int code = dos::FindFirst(query, attr, rec); code == 0 && status == 0;
        code = dos::FindNext(rec), first = false) {
@@ -75,6 +77,7 @@ void DirList::AddFound(std::string_view pattern, uint8_t attr, bool directories)
     entry->time = rec.time;
     entry->size = rec.size;
     entry->name = rec.name;
+    entry->firstFolder = firstFolder;
     Add(&entry);
     if (status != 0) FreeItem(entry);  // the array could not grow
   }
@@ -82,9 +85,39 @@ void DirList::AddFound(std::string_view pattern, uint8_t attr, bool directories)
 
 void DirList::ReadDir() {
   if (Count() > 0) DeleteAll();
-  AddFound("*.*", dos::kDirectory, true);
-  AddFound(pattern_.view(), dos::kAnyFile, false);
+  AddFound(directory_, "*.*", dos::kDirectory, true);
+  AddFound(directory_, pattern_.view(), dos::kAnyFile, false);
+  if (!firstFolder_.empty() && directory_.view() == start_.view()) AddFirstFolder();
   Sort(true);
+}
+
+void DirList::AddFirstFolder() {
+  const int own = Count();
+  AddFound(firstFolder_, pattern_.view(), dos::kAnyFile, false, true);
+  for (int i = own; i >= 1; --i) {
+    const DirEntry* entry = Entry(i);
+    if (entry->attr & dos::kDirectory) continue;
+    for (int j = own + 1; j <= Count(); ++j) {
+      if (dos::SameName(Entry(j)->name.view(), entry->name.view())) {
+        AtDelete(i);
+        break;
+      }
+    }
+  }
+}
+
+void DirList::SetFirstFolder(std::string_view dir) {
+  // A path longer than a text holds is refused rather than cut, as the directory's is.
+  firstFolder_ = dir.size() <= kMaxPath ? dir : std::string_view();
+  ReadDir();
+}
+
+Str DirList::PathOf(int index) const {
+  const DirEntry* entry = Entry(index);
+  if (!entry) return Str();
+  Str path(entry->firstFolder ? firstFolder_.view() : directory_.view());
+  path.Append(entry->name.view());
+  return path;
 }
 
 void DirList::ChangeDir(std::string_view path) {

@@ -25,6 +25,15 @@ class DirList : public PointerCollection {
   // Replaces the items by the directory's entries.
   virtual void ReadDir();
 
+  // Lists, with the files of the directory, those of `dir` (ending with '/') that fit the
+  // pattern, for as long as the directory listed is the one this list began with: a file
+  // of `dir` hides the directory's file of the same name (the teacher's own exercises
+  // among the bundled ones). An empty `dir` lists the directory alone.
+  void SetFirstFolder(std::string_view dir);
+  // The full path of the entry at `index`, in its directory or in the first folder; empty
+  // outside 1..Count().
+  Str PathOf(int index) const;
+
   // Lists another directory with the same pattern. A path that is not an existing
   // directory sets status 7 and leaves the list as it was.
   void ChangeDir(std::string_view path);
@@ -34,11 +43,16 @@ class DirList : public PointerCollection {
   const DirEntry* Entry(int index) const { return static_cast<const DirEntry*>(At(index)); }
 
  private:
-  // Adds what one search finds: directories or files only.
-  void AddFound(std::string_view pattern, uint8_t attr, bool directories);
+  // Adds what one search in `dir` finds: directories or files only.
+  void AddFound(const Str& dir, std::string_view pattern, uint8_t attr, bool directories,
+                bool firstFolder = false);
+  // Adds the first folder's files and removes the directory's files they hide.
+  void AddFirstFolder();
 
   Str pattern_;
   Str directory_;
+  Str start_;        // the directory first listed
+  Str firstFolder_;  // empty: none
 };
 
 Str DirListErrorText(uint16_t status);

@@ -10,8 +10,14 @@ namespace tk {
 
 Text<255> ProgramDir;
 Text<8> ProgramName;
+std::string TeacherDir;
 
 namespace {
+bool IsFile(const std::string& path) {
+  uint8_t attr = 0;
+  return dos::GetAttributes(path, attr) == 0 && !(attr & dos::kDirectory);
+}
+
 bool HoldsExercises(const std::string& dir) {
   for (const char* pattern : {"*.fac", "*.dat"}) {
     dos::SearchRec rec;
@@ -30,6 +36,19 @@ std::string DataDir(std::string_view exeDir) {
   return HoldsExercises(here) ? here : shared;
 }
 
+std::optional<std::string> FoundDataFile(std::string_view name, std::string_view beside) {
+  for (std::string_view dir : {beside, std::string_view(TeacherDir), ProgramDir.view()}) {
+    if (dir.empty()) continue;
+    std::string path = std::string(dir) + std::string(name);
+    if (IsFile(path)) return path;
+  }
+  return std::nullopt;
+}
+
+std::string FindDataFile(std::string_view name, std::string_view beside) {
+  return FoundDataFile(name, beside).value_or(std::string(ProgramDir.view()) + std::string(name));
+}
+
 void LocateProgram() {
   std::string path = platform::ExecutablePath();
   // Without /proc, the path the program was started by.
@@ -38,6 +57,10 @@ void LocateProgram() {
   ProgramDir = DataDir(parts.dir);
   ProgramName = parts.name;
   UpperCase(ProgramName);
+  const std::string& classFolder = platform::options().classFolder;
+  TeacherDir = classFolder.empty()
+                   ? std::string()
+                   : cp437::FromUtf8(classFolder) + std::string(kTeacherFolder) + "/";
 }
 
 bool FileExists(std::string_view name) {

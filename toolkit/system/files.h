@@ -1,6 +1,7 @@
 // The program's own location and the file-existence test of the start-up.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,12 +16,27 @@ extern Text<255> ProgramDir;
 // keyed by it, as on the PC).
 extern Text<8> ProgramName;
 
+// The teacher's own exercise files, series, help files and pictures: the class folder's
+// "Exercices/" when the program was started with --classe (full path ending with '/'),
+// else empty. Set by LocateProgram; a test or a tool may set it.
+extern std::string TeacherDir;
+inline constexpr std::string_view kTeacherFolder = "Exercices";
+
+// Where a data file named without a folder (an exercise file, a series, a help file, a
+// picture) is read: in `beside` first (a series' own folder, ending with '/'; empty: none),
+// then in TeacherDir, then in ProgramDir; a teacher's file thus hides the bundled one of
+// the same name. Names compare without case, as files are opened. When it is found
+// nowhere, ProgramDir followed by the name, so a message names the usual place.
+std::string FindDataFile(std::string_view name, std::string_view beside = {});
+// The same, but nothing when the file is found nowhere.
+std::optional<std::string> FoundDataFile(std::string_view name, std::string_view beside = {});
+
 // The data folder of a program whose executable lies in `exeDir` (a full path ending with
 // '/'): `exeDir` itself when it holds exercise files (a copied folder) or when there is no
 // `../share/PACKAGE/` beside it; else that folder (an installed or unpacked package).
 std::string DataDir(std::string_view exeDir);
 
-// Fills ProgramDir and ProgramName (called once by StartServices).
+// Fills ProgramDir, ProgramName and TeacherDir (called once by StartServices).
 void LocateProgram();
 
 // True when the file can be opened for reading and writing: a file that exists but cannot

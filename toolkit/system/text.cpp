@@ -22,6 +22,23 @@ std::string UpperCase(std::string_view text) {
   return out;
 }
 
+void UpperCaseAccented(CountedString& text) {
+  struct Capital {
+    unsigned char small, capital;
+  };
+  static constexpr Capital kCapitals[] = {
+      {0x82, 0x90}, {0x8A, 'E'},  {0x88, 'E'},  {0x89, 'E'},  {0x85, 'A'},  {0x83, 'A'},
+      {0xA0, 'A'},  {0x84, 0x8E}, {0x86, 0x8F}, {0x87, 0x80}, {0x8C, 'I'},  {0x8B, 'I'},
+      {0x8D, 'I'},  {0xA1, 'I'},  {0x93, 'O'},  {0x95, 'O'},  {0xA2, 'O'},  {0x94, 0x99},
+      {0x97, 'U'},  {0x96, 'U'},  {0xA3, 'U'},  {0x81, 0x9A}, {0x91, 0x92}, {0xA4, 0xA5},
+      {0x98, 'Y'}};
+  UpperCase(text);
+  for (size_t i = 0; i < text.size(); ++i) {
+    for (const Capital& c : kCapitals)
+      if (static_cast<unsigned char>(text[i]) == c.small) text.at(i) = char(c.capital);
+  }
+}
+
 Str IntToText(int32_t value, int width) {
   char digits[16];
   int n = std::snprintf(digits, sizeof digits, "%ld", static_cast<long>(value));

@@ -93,6 +93,11 @@ void PadTo(CountedString& text, size_t n);
 // a-z become A-Z; every other byte, accented letters included, stays.
 void UpperCase(CountedString& text);
 std::string UpperCase(std::string_view text);
+// For showing a name in capitals when the class asks for accents (--accents): a-z, and the
+// accented letters to the capital code page 437 has (é → É, ç → Ç, ä → Ä) or else to
+// the plain capital (è ê ë → E, à â → A, î ï → I, ô → O, ù û → U), as French capitals
+// may drop their accents.
+void UpperCaseAccented(CountedString& text);
 // Decimal text, right-aligned with blanks in `width` characters when shorter.
 Str IntToText(int32_t value, int width = 0);
 

@@ -1,6 +1,7 @@
 #include "toolkit/views/application.h"
 
 #include "platform/graph/graph.h"
+#include "platform/host/audio.h"
 #include "platform/host/host.h"
 #include "platform/input/keys.h"
 #include "platform/platform.h"
@@ -40,6 +41,7 @@ Application::Application(int choice) : View(0, 0, 1, 1), driverChoice(choice) {
   cursorOwner = nullptr;
   application = this;
   host::SetDumpProvider(DumpViews);
+  host::SetPointedTextProvider(PointedText);
   cursorShape = &ArrowCursor;
   MouseSetShape(cursorShape);
   MouseLimit(0, 0, width - 1, height - 1);
@@ -107,15 +109,19 @@ Str Application::ErrorText() {
   return View::ErrorText();
 }
 
-void Application::Destroy(bool free) {
-  View::Destroy(false);
+Application::~Application() { End(); }
+
+void Application::End() {
+  if (ended_) return;
+  ended_ = true;
+  DestroyChildren();
   StopServices();
   StopVideo();
   if (application == this) {
     application = nullptr;
     host::SetDumpProvider(nullptr);
+    host::SetPointedTextProvider(nullptr);
   }
-  if (free) delete this;
 }
 
 uint8_t RunModal(View* view) {
@@ -134,16 +140,17 @@ uint8_t RunModal(View* view) {
 uint8_t ExecView(View* view, void* data) {
   if (!view) return kCancelled;
   if (!view->StatusOk()) {
-    view->Destroy(true);
+    DestroyView(view);
     return kCancelled;
   }
   View* previous = application->ActiveChild();
   application->AppendChildren(view);
   auto* record = static_cast<uint8_t*>(data);
   if (record) view->LoadData(record);
+  if (host::speaker()) host::Say(SpokenText(*view));
   uint8_t result = RunModal(view);
   if (result == kAccepted && record) view->StoreData(record);
-  view->Destroy(true);
+  DestroyView(view);
   if (previous) previous->Activate();
   return result;
 }
@@ -151,7 +158,7 @@ uint8_t ExecView(View* view, void* data) {
 void InsertView(View* view) {
   if (!view) return;
   if (!view->StatusOk()) {
-    view->Destroy(true);
+    DestroyView(view);
     return;
   }
   application->AppendChildren(view);

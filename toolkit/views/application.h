@@ -14,7 +14,11 @@ class Application : public View {
   // Puts the program's options in force before anything starts.
   Application(int driverChoice, const AppOptions& options);
 
-  void Destroy(bool free) override;
+  ~Application() override;  // ends it, when nothing did before
+
+  // The end of the run, once: the children (while the application is whole), then the
+  // input services and the screen. The object itself goes with its destructor.
+  void End();
   void OnEvent(Event& event) override;
   void FetchEvent(Event& event) override;
   Str ErrorText() override;
@@ -26,6 +30,9 @@ class Application : public View {
   virtual void Idle();
 
   int driverChoice;  // 0 detect, 3 EGA, 9 VGA; after start-up the driver used
+
+ private:
+  bool ended_ = false;
 };
 
 // The one application (set by its constructor).
@@ -40,5 +47,11 @@ void PostCommand(uint16_t command, const View* sender);
 
 // The view tree as the script's `dump` reports it.
 std::string DumpViews();
+
+// What a pupil hears of a view (code page 437): its message, else what it says it speaks,
+// else its lines, else its text or caption; empty when it shows none.
+std::string SpokenText(const View& view);
+// The text of the topmost view under a screen point, the application's own face aside.
+std::string PointedText(int x, int y);
 
 }  // namespace tk

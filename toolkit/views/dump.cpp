@@ -68,7 +68,46 @@ void Describe(std::string& out, const View* v, bool& first) {
   for (const View* c = v->firstChild; c; c = c->next) Describe(out, c, first);
 }
 
+// Tree order: a later view is drawn over an earlier one.
+void FindPointed(const View* v, int x, int y, std::string& found) {
+  Point o = v->Origin();
+  if (v != application && x >= o.x && x < o.x + v->width && y >= o.y && y < o.y + v->height) {
+    std::string text = SpokenText(*v);
+    if (!text.empty()) found = text;
+  }
+  for (const View* c = v->firstChild; c; c = c->next) FindPointed(c, x, y, found);
+}
+
+std::string Trimmed(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  size_t k = s.find_first_not_of(' ');
+  return k == std::string::npos ? std::string() : s.substr(k);
+}
+
 }  // namespace
+
+std::string SpokenText(const View& view) {
+  ViewDescription d;
+  view.Describe(d);
+  if (!d.message.empty()) return d.message;
+  if (!d.spoken.empty()) return d.spoken;
+  if (!d.lines.empty()) {
+    std::string joined;
+    for (const std::string& line : d.lines) {
+      if (!joined.empty()) joined += '\r';
+      joined += line;
+    }
+    return Trimmed(joined);
+  }
+  if (!d.text.empty()) return Trimmed(d.text);
+  return Trimmed(d.caption);
+}
+
+std::string PointedText(int x, int y) {
+  std::string found;
+  if (application) FindPointed(application, x, y, found);
+  return found;
+}
 
 std::string DumpViews() {
   std::string out = "{\"screen\":{\"w\":" + std::to_string(graph::MaxX() + 1) +

@@ -16,13 +16,17 @@ View::View(int x_, int y_, int w, int h)
 void* View::operator new(size_t size) noexcept { return AllocBlock(size); }
 void View::operator delete(void* block, size_t size) noexcept { FreeBlock(block, size); }
 
-void View::Destroy(bool free) {
+void View::DestroyChildren() {
   View* child = firstChild;
   while (child) {
     View* following = child->next;
-    child->Destroy(true);
+    DestroyView(child);  // which takes it out of the list
     child = following;
   }
+}
+
+View::~View() {
+  DestroyChildren();
   if (owner) {
     if (owner->firstChild == this) owner->firstChild = next;
     MouseSetShape(owner->cursorShape);
@@ -33,7 +37,6 @@ void View::Destroy(bool free) {
   if (next) next->prev = prev;
   if (prev) prev->next = next;
   prev = next = owner = nullptr;
-  if (free) delete this;
 }
 
 void View::OnEvent(Event& event) {

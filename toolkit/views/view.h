@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "toolkit/system/events.h"
+#include "toolkit/system/memory.h"
 #include "toolkit/system/text.h"
 
 namespace tk {
@@ -52,12 +53,18 @@ struct ViewDescription {
   std::string title, caption, text, message, tag;
   std::vector<std::string> lines;
   int pressed = -1;  // -1: not a control that can be pressed
+  // What a pupil hears when the view opens, where its message does not say it (a prompt
+  // painted on its face); never dumped.
+  std::string spoken;
 };
 
 class View {
  public:
   View(int x, int y, int width, int height);
-  virtual ~View() = default;
+  // A view's one way out, whether it lives in the allocation service (DestroyView), in a
+  // variable or as a member: each class's own destructor first (a window puts the screen
+  // back), then the children, then the view leaves its owner's list.
+  virtual ~View();
   View(const View&) = delete;
   View& operator=(const View&) = delete;
 
@@ -65,8 +72,11 @@ class View {
   static void* operator new(size_t size) noexcept;
   static void operator delete(void* block, size_t size) noexcept;
 
-  // The fourteen operations, in their fixed order.
-  virtual void Destroy(bool free);
+  // Destroys every child now, while this view is still whole: an application's end does
+  // this first, so that what its children do on their way out sees it as it was.
+  void DestroyChildren();
+
+  // The operations, in their fixed order.
   virtual void OnEvent(Event& event);
   virtual void Display();
   virtual void PaintFace();
@@ -129,6 +139,9 @@ void ResetDrawingState();
 
 // The view whose cursor shape is shown.
 extern View* cursorOwner;
+
+// Ends a view made with `new` (or held by the tree) through the owning type; none is ignored.
+inline void DestroyView(View* view) { ServiceDelete{}(view); }
 
 // The base texts of the status codes; empty for others.
 Str BaseErrorText(uint8_t status);

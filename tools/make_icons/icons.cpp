@@ -57,6 +57,22 @@ void Pie(IndexedImage& img, double u) {
     img.Line(c + i, c - radius, c + i, c + radius, Black);
   }
 }
+// A sheet of the teacher's, written on, and the pencil that writes it.
+void Workshop(IndexedImage& img, double u) {
+  const int x1 = int(1 * u), y1 = int(1 * u), x2 = int(11 * u) - 1, y2 = int(15 * u) - 1;
+  img.FillRect(x1, y1, x2, y2, White);
+  int border = std::max(1, int(u / 2));
+  for (int i = 0; i < border; ++i) img.Rectangle(x1 + i, y1 + i, x2 - i, y2 - i, DarkGray);
+  int bar = std::max(1, int(u * 0.7));
+  for (int line = 0; line < 4; ++line) {
+    int y = int((3.5 + 2.6 * line) * u);
+    img.FillRect(int(2.8 * u), y, int((line == 3 ? 6.0 : 8.8) * u), y + bar - 1, line % 2 ? Red : Blue);
+  }
+  int r = std::max(1, int(u * 0.9));
+  ThickLine(img, 14.2 * u, 3.2 * u, 8.2 * u, 12.0 * u, r, Yellow);
+  img.FillDisc(int(14.4 * u), int(2.9 * u), r, LightRed);
+  img.FillDisc(int(7.6 * u), int(12.9 * u), std::max(1, int(u * 0.5)), Black);
+}
 }  // namespace
 
 std::optional<IndexedImage> DrawIcon(std::string_view program, int size) {
@@ -64,6 +80,7 @@ std::optional<IndexedImage> DrawIcon(std::string_view program, int size) {
   double u = size / 16.0;
   if (program == "trialien") Matching(img, u);
   else if (program == "fraction") Pie(img, u);
+  else if (program == "atelier") Workshop(img, u);
   else return std::nullopt;
   return img;
 }

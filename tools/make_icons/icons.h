@@ -12,7 +12,7 @@ namespace make_icons {
 // The index of the see-through colour, after the 16 standard colours.
 inline constexpr uint8_t kClear = 16;
 
-// The icon of a program ("trialien", "fraction") at `size` x `size` pixels; none for
+// The icon of a program ("trialien", "fraction", "atelier") at `size` x `size` pixels; none for
 // another name.
 std::optional<pictures::IndexedImage> DrawIcon(std::string_view program, int size);
 

@@ -43,7 +43,7 @@ class HostedTest : public ::testing::Test {
     toolMode = LinkTool;
   }
   ~HostedTest() override {
-    if (app) app->Destroy(true);
+    tk::DestroyView(app);
     host::Install(nullptr);
     tk::SetMemoryBudget(std::nullopt);
   }

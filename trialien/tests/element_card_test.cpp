@@ -52,7 +52,6 @@ TEST_F(CardTest, SizeFollowsTheText) {
     EXPECT_EQ(card.tag, kCardTag);
     EXPECT_EQ(card.grabX, -1);
     EXPECT_EQ(card.component, 0);
-    card.Destroy(false);
   }
 }
 
@@ -61,7 +60,7 @@ TEST_F(CardTest, SizeFollowsTheText) {
 TEST_F(CardTest, CardsArePlacedFreeInsideTheWorkArea) {
   for (int driver : {9, 3}) {
     for (uint32_t seed : {1u, 2u, 3u}) {
-      if (app) app->Destroy(true);
+      tk::DestroyView(app);
       Start(driver);
       tk::SetRandomSeed(seed);
       auto cards = InsertPairs(TenPairs());
@@ -101,7 +100,6 @@ TEST_F(CardTest, OverlapIsStrictAndCardAtHasInclusiveEdges) {
   for (const auto& c : cases)
     EXPECT_EQ(OverlapsCard(&b, c.x, c.y), c.overlaps) << c.x << "," << c.y;
   EXPECT_FALSE(OverlapsCard(a, a->x, a->y)) << "a card does not overlap itself";
-  b.Destroy(false);
 
   EXPECT_EQ(CardAt(100, 100), a);
   EXPECT_EQ(CardAt(139, 119), a);

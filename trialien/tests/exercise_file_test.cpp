@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "platform/platform.h"
 #include "platform/text/cp437.h"
 #include "tests/support/e2e.h"
+#include "toolkit/system/files.h"
 #include "toolkit/system/random.h"
 #include "trialien/tests/board_fixture.h"
 
@@ -177,11 +179,34 @@ TEST(ExercisePathTest, CompletedFromTheProgramDirectoryAndTheExtension) {
       {"/home/x/lettres.txt", "/home/x/lettres.txt", "lettres"},
       {"multiplications", "/prog/multiplications.fac", "multipli"},
   };
+  const tk::Text<255> savedDir = tk::ProgramDir;
+  tk::ProgramDir = "/prog/";
   for (const auto& c : cases) {
-    ExerciseLocation where = CompleteExercisePath(c.given, "/prog/");
+    ExerciseLocation where = CompleteExercisePath(c.given);
     EXPECT_EQ(where.path.str(), c.path) << c.given;
     EXPECT_EQ(where.name.str(), c.name) << c.given;
   }
+  tk::ProgramDir = savedDir;
+}
+
+TEST(ExercisePathTest, ANameAloneIsTheTeachersFileFirstAPathIsTakenAsItIs) {
+  e2e::TempDir tmp;
+  std::filesystem::create_directories(tmp / "classe/Exercices");
+  tmp.Write("classe/Exercices/tables.fac", "");
+  const tk::Text<255> savedDir = tk::ProgramDir;
+  tk::ProgramDir = "/prog/";
+  tk::TeacherDir = (tmp / "classe/Exercices/").string();
+  struct Case {
+    std::string given, path;
+  } cases[] = {
+      {"tables", tk::TeacherDir + "tables.fac"},
+      {"TABLES.FAC", tk::TeacherDir + "TABLES.FAC"},  // found whatever the case
+      {"heures", "/prog/heures.fac"},
+      {"sub/tables", "sub/tables.fac"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CompleteExercisePath(c.given).path.str(), c.path) << c.given;
+  tk::TeacherDir.clear();
+  tk::ProgramDir = savedDir;
 }
 
 TEST(ExercisePathTest, TakenFromParametersOneToNMinusOne) {

@@ -14,9 +14,12 @@
 #include <vector>
 
 #include "tests/support/e2e.h"
+#include "tests/support/score_bytes.h"
 #include "toolkit/shell/tests/program_e2e.h"
 
 namespace {
+
+using test_support::RecordBytes;
 
 namespace fs = std::filesystem;
 
@@ -47,20 +50,6 @@ std::map<std::string, std::string> AnswerSheet(const std::string& exercise) {
   std::map<std::string, std::string> sheet;
   for (size_t i = 0; i + 2 < lines.size(); i += 3) sheet[lines[i + 1]] = lines[i + 2];
   return sheet;
-}
-
-// One 22-byte score record: exercise and program as counted texts of 8, then attempts and
-// best, little-endian.
-std::string ScoreRecord(const std::string& exercise, int attempts, int best) {
-  std::string bytes(22, '\0');
-  bytes[0] = char(exercise.size());
-  bytes.replace(1, exercise.size(), exercise);
-  const std::string program = "TRIALIEN";
-  bytes[9] = char(program.size());
-  bytes.replace(10, program.size(), program);
-  bytes[18] = char(attempts & 0xFF), bytes[19] = char(attempts >> 8);
-  bytes[20] = char(best & 0xFF), bytes[21] = char(best >> 8);
-  return bytes;
 }
 
 struct Board {
@@ -219,7 +208,7 @@ TEST(TrialienGame, RegisteredPupilLinksEveryPairAndScoresAHundred) {
   e2e::Dump recorded = game.DumpFile("recorded.json");
   ASSERT_NE(recorded.Find("InfoBox"), nullptr);
   EXPECT_EQ(recorded.Find("InfoBox")->message, "Exercice réussi à 100 %");
-  EXPECT_EQ(game.Read("PAUL.sco"), kPaulHeader + ScoreRecord("addition", 1, 100));
+  EXPECT_EQ(game.Read("PAUL.sco"), kPaulHeader + RecordBytes("addition", "TRIALIEN", 1, 100));
 }
 
 // Two links between a left card and a right card of other pairs, drawn so that the middle
@@ -276,7 +265,7 @@ TEST(TrialienGame, WrongLinksCostFivePointsAndAreExplained) {
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(game.DumpFile("checked.json").Find("InfoBox")->message, "c'est réussi!!");
   EXPECT_EQ(game.DumpFile("recorded.json").Find("InfoBox")->message, "Exercice réussi à 95 %");
-  EXPECT_EQ(game.Read("PAUL.sco"), kPaulHeader + ScoreRecord("addition", 1, 95));
+  EXPECT_EQ(game.Read("PAUL.sco"), kPaulHeader + RecordBytes("addition", "TRIALIEN", 1, 95));
 }
 
 // A link drawn between two grips whose middle is a pixel of the true line, whatever the
@@ -385,7 +374,7 @@ TEST(TrialienGame, SupprimerTakesALinkOnEveryPixelOfItsLine) {
     ASSERT_TRUE(game.Has("end.json")) << "the game ended before the script";
 
     // The line is where the presses are aimed: 3 pixels across, and nothing beyond.
-    e2e::Image bare, linked;
+    e2e::Screenshot bare, linked;
     ASSERT_TRUE(e2e::ReadPng(game.Path("bare.png"), bare));
     ASSERT_TRUE(e2e::ReadPng(game.Path("linked.png"), linked));
     for (int offset = -3; offset <= 3; ++offset) {
@@ -420,7 +409,7 @@ TEST(TrialienGame, NineteenFailedChecksEndWithFivePoints) {
   EXPECT_EQ(game.DumpFile("recorded.json").Find("InfoBox")->lines,
             (std::vector<std::string>{"Exercice toujours en cours d'acquisition,",
                                       "tu n'as que  5 %, (il faut 76%)"}));
-  EXPECT_EQ(game.Read("PAUL.sco"), kPaulHeader + ScoreRecord("tables", 1, 5));
+  EXPECT_EQ(game.Read("PAUL.sco"), kPaulHeader + RecordBytes("tables", "TRIALIEN", 1, 5));
 }
 
 // Every way a run can end leaves one entry in the pupil's journal, with each check's
@@ -466,9 +455,9 @@ TEST(TrialienGame, EveryEndOfARunIsOneEntryOfTheJournal) {
        {emptyBoard}, kPaulHeader},
       {"two pairs crossed, then put right", crossedThenRight, "réussi", "oui", 95,
        {"isolés 0, oubliés 2, en trop 2" + crossedPairs, "juste"},
-       kPaulHeader + ScoreRecord("addition", 1, 95)},
+       kPaulHeader + RecordBytes("addition", "TRIALIEN", 1, 95)},
       {"nineteen checks", tooMany, "trop d'essais", "oui", 5, std::vector<std::string>(19, emptyBoard),
-       kPaulHeader + ScoreRecord("addition", 1, 5)},
+       kPaulHeader + RecordBytes("addition", "TRIALIEN", 1, 5)},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -580,7 +569,7 @@ TEST(TrialienGame, TheBoardsLook) {
     SCOPED_TRACE(option);
     Game game({"addition", option});
     EXPECT_EQ(game.Play("screenshot look.png\n").exitCode, 3);
-    e2e::Image img;
+    e2e::Screenshot img;
     ASSERT_TRUE(e2e::ReadPng(fs::path(game.Path("look.png")), img));
     ASSERT_EQ(img.height, height);
     // Tiles of 64 x 48: 9 columns from x = 30, rows from y = (height mod 48) / 2.

@@ -19,7 +19,7 @@ TEST(HeadlessTest, ScreenshotThenAltXEndsNormally) {
     TempDir dir;
     auto r = e2e::RunScript("trialien", "screenshot a.png\nkey Alt-X\n", dir, c.args);
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    e2e::Image img;
+    e2e::Screenshot img;
     ASSERT_TRUE(e2e::ReadPng(dir / "a.png", img)) << (c.args.empty() ? "" : c.args[0]);
     EXPECT_EQ(img.width, c.w);
     EXPECT_EQ(img.height, c.h);

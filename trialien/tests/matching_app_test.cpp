@@ -103,7 +103,7 @@ TEST_F(AppTest, NamedExerciseIsReadFromTheProgramDirectory) {
     EXPECT_EQ(matching->questionCount, 1);
     EXPECT_EQ(matching->version.str(), "2.0");
     EXPECT_TRUE(posted.IsCommand(tk::AskCodeCommand)) << "the pupil is asked for first";
-    app->Destroy(true);
+    tk::DestroyView(app);
     app = nullptr;
   }
 }
@@ -224,7 +224,7 @@ class FaceTest : public ProgramDirTest {
 TEST_F(FaceTest, PaletteComesFromTheCrossPictureOnBothScreens) {
   for (const char* screen : {"/VGA", "/EGA"}) {
     SCOPED_TRACE(screen);
-    if (app) app->Destroy(true);
+    tk::DestroyView(app);
     GivePalette();
     Start(screen);
     EXPECT_EQ(video::adapter().ToRgb(12), 0xFF5555u) << "the standard palette before";
@@ -258,7 +258,7 @@ TEST_F(FaceTest, TilesAreCentredAndOnlyWholeOnesDrawn) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    if (app) app->Destroy(true);
+    tk::DestroyView(app);
     if (c.xgf.empty()) {
       // White (transparent) with one blue pixel at (10, 10) and a black bottom-right corner.
       pictures::IndexedImage tile(c.w, c.h, 15);

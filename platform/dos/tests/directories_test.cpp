@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+#include <signal.h>
+
 #include <filesystem>
 #include <string>
 
@@ -50,6 +53,21 @@ TEST(ExecTest, ExitCodeOutputDirectoryAndTimeLimit) {
 
   r = Exec(tmp / "pas-de-programme", {}, tmp.path(), "", 5);
   EXPECT_NE(r.error, 0);
+}
+
+TEST(ExecTest, TheProgramStartsWithNoSignalBlocked) {
+  // As a server blocks Ctrl-C in its threads to wait for it on one of its own.
+  sigset_t blocked, before;
+  sigemptyset(&blocked);
+  sigaddset(&blocked, SIGINT);
+  sigaddset(&blocked, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &blocked, &before);
+  TempDir tmp;
+  ExecResult r = Exec("/bin/sh", {"-c", "grep SigBlk /proc/self/status"}, tmp.path(),
+                      tmp / "sortie.txt", 20);
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(tmp.Read("sortie.txt"), "SigBlk:\t0000000000000000\n");
 }
 
 }  // namespace

@@ -7,22 +7,22 @@
 #include <filesystem>
 
 #include "platform/dos/errors.h"
+#include "tests/support/cases.h"
 #include "tests/support/temp_dir.h"
 #include "platform/text/cp437.h"
 
 namespace dos {
 namespace {
 
+using test_support::ExpectResults;
 using test_support::InDirectory;
 using test_support::TempDir;
 
 TEST(ErrorsTest, ErrnoBecomesTheNearestDosCode) {
-  struct Case {
-    int err, code;
-  } cases[] = {{ENOENT, 2}, {ENOTDIR, 3}, {ENAMETOOLONG, 3}, {EMFILE, 4}, {ENFILE, 4},
-               {EACCES, 5}, {EPERM, 5},   {EISDIR, 5},       {EBADF, 6},  {ENOMEM, 8},
-               {EROFS, 19}, {ENOSPC, 29}, {EIO, 31},         {EPIPE, 31}, {0, 0}};
-  for (const auto& c : cases) EXPECT_EQ(FromErrno(c.err), c.code) << "errno " << c.err;
+  ExpectResults<int, int>(FromErrno, {{ENOENT, 2}, {ENOTDIR, 3}, {ENAMETOOLONG, 3}, {EMFILE, 4},
+                                      {ENFILE, 4}, {EACCES, 5}, {EPERM, 5}, {EISDIR, 5},
+                                      {EBADF, 6}, {ENOMEM, 8}, {EROFS, 19}, {ENOSPC, 29},
+                                      {EIO, 31}, {EPIPE, 31}, {0, 0}});
 }
 
 TEST(PathsTest, FullPath) {
@@ -30,9 +30,7 @@ TEST(PathsTest, FullPath) {
   InDirectory here(tmp.path());
   std::string cwd = std::filesystem::current_path().string();
   std::string home = std::getenv("HOME") ? std::getenv("HOME") : "/";
-  struct Case {
-    std::string path, expected;
-  } cases[] = {
+  ExpectResults<std::string, std::string>(FullPath, {
       {"", cwd},
       {".", cwd},
       {"a/b.txt", cwd + "/a/b.txt"},
@@ -45,8 +43,7 @@ TEST(PathsTest, FullPath) {
       {"~", home},
       {"~/notes.txt", (home == "/" ? "" : home) + "/notes.txt"},
       {"Mixed/Case.TXT", cwd + "/Mixed/Case.TXT"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(FullPath(c.path), c.expected) << "'" << c.path << "'";
+  });
 }
 
 TEST(PathsTest, SplitPath) {
@@ -75,9 +72,7 @@ TEST(PathsTest, NamesMatchWhateverTheirCase) {
   tmp.MakeDir("Exercices");
   tmp.Write("Exercices/Tables.FAC", "x");
   tmp.Write(cp437::ToUtf8("Élève.sco"_cp), "y");
-  struct Case {
-    std::string asked, found;
-  } cases[] = {
+  ExpectResults<std::string, std::string>(HostPath, {
       {tmp / "exercices/tables.fac", tmp / "Exercices/Tables.FAC"},
       {tmp / "EXERCICES/TABLES.FAC", tmp / "Exercices/Tables.FAC"},
       {tmp / "Exercices/Tables.FAC", tmp / "Exercices/Tables.FAC"},
@@ -86,9 +81,9 @@ TEST(PathsTest, NamesMatchWhateverTheirCase) {
       {tmp / "absent/Tables.FAC", tmp / "absent/Tables.FAC"},
       {tmp / "exercices/", tmp / "Exercices/"},
       // Paths are code page 437 here and UTF-8 on the disk.
-      {tmp.path() + "/" + std::string("élève.SCO"_cp), tmp / cp437::ToUtf8("Élève.sco"_cp)},
-  };
-  for (const auto& c : cases) EXPECT_EQ(HostPath(c.asked), c.found) << c.asked;
+      {tmp.path().string() + "/" + std::string("élève.SCO"_cp),
+       tmp / cp437::ToUtf8("Élève.sco"_cp)},
+  });
 }
 
 TEST(PathsTest, SameNameFoldsLettersOnly) {

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "platform/host/headless/script.h"
+#include "platform/host/headless/wav_sink.h"
 #include "platform/host/hosts.h"
 #include "platform/host/virtual_host.h"
 #include "platform/input/keyboard.h"
@@ -25,7 +26,17 @@ namespace {
 // (platform/input/step.h); a tick once the program has come back for input.
 class HeadlessHost : public VirtualHost {
  public:
-  explicit HeadlessHost(std::vector<ScriptStep> steps) : steps_(std::move(steps)) {}
+  HeadlessHost(std::vector<ScriptStep> steps, std::string audioFile)
+      : steps_(std::move(steps)), audioFile_(std::move(audioFile)) {}
+
+  AudioSink* OpenAudio() override {
+    if (!audio_ && !audioFile_.empty()) {
+      audio_ = WavSink::Create(audioFile_);
+      if (!audio_) std::fprintf(stderr, "audio : impossible d'écrire %s\n", audioFile_.c_str());
+      audioFile_.clear();
+    }
+    return audio_.get();
+  }
 
   // The event loop waits once after each input point that brought nothing. A second wait
   // before the next input point means the program waits outside the loop, for a key of
@@ -81,6 +92,13 @@ class HeadlessHost : public VirtualHost {
         input::keyboard().PushCode(s.key);
         ++next_;
         break;
+      case ScriptStep::kReadAloud:
+        if (Speaker* s = speaker()) {
+          const input::MouseStatus& m = input::mouse().status();
+          s->ReadAt(m.x, m.y);
+        }
+        ++next_;
+        break;
       case ScriptStep::kTick:
         Advance(1);
         if (--s.x <= 0) ++next_;
@@ -114,6 +132,8 @@ class HeadlessHost : public VirtualHost {
   }
 
   std::vector<ScriptStep> steps_;
+  std::string audioFile_;
+  std::unique_ptr<WavSink> audio_;
   size_t next_ = 0;
   const ScriptStep* applied_ = nullptr;
   int waitsSinceInputPoint_ = 0;
@@ -159,7 +179,7 @@ std::unique_ptr<Host> MakeHeadlessHost(const platform::Options& options, std::st
   if (!options.script.empty() && !ReadScriptFile(options.script, text, error)) return nullptr;
   std::vector<ScriptStep> steps;
   if (!ParseScript(text, steps, error)) return nullptr;
-  return std::make_unique<HeadlessHost>(std::move(steps));
+  return std::make_unique<HeadlessHost>(std::move(steps), options.audioFile);
 }
 
 }  // namespace host

@@ -129,6 +129,8 @@ bool ParseScript(std::string_view text, std::vector<ScriptStep>& steps, std::str
       for (int i = 1; i <= stepsN; ++i)
         b.Move(x + (x2 - x) * i / stepsN, y + (y2 - y) * i / stepsN);
       b.Release(1);
+    } else if (cmd == "key" && w.size() == 2 && w[1] == "F12") {
+      b.Add(Step(ScriptStep::kReadAloud));
     } else if (cmd == "key") {
       auto code = w.size() == 2 ? input::KeyByName(w[1]) : std::nullopt;
       if (!code) return bad("touche inconnue");

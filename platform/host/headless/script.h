@@ -10,7 +10,8 @@
 namespace host {
 
 struct ScriptStep {
-  enum Kind { kMove, kButtons, kKey, kTick, kScreenshot, kDump } kind;
+  // kReadAloud: the host's reading key (F12), which the program never sees.
+  enum Kind { kMove, kButtons, kKey, kTick, kScreenshot, kDump, kReadAloud } kind;
   int x = 0, y = 0;         // kMove; kTick: x is the number of ticks
   uint8_t buttons = 0;      // kButtons: the whole button state after the step
   uint16_t key = 0;         // kKey: toolkit key code

@@ -3,20 +3,17 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <string>
 #include <thread>
 
-#include "platform/colours/colour_map.h"
 #include "platform/host/hosts.h"
+#include "platform/host/sdl/sdl_audio.h"
 #include "platform/input/keyboard.h"
 #include "platform/input/keys.h"
 #include "platform/input/mouse.h"
 #include "platform/input/step.h"
 #include "platform/platform.h"
-#include "platform/text/cp437.h"
 #include "platform/video/adapter.h"
 
 namespace host {
@@ -33,12 +30,6 @@ constexpr uint64_t kWakeSettleMs = 100;
 
 void SleepMs(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-// Scan codes of the keys that give no character.
-enum Scan : uint16_t {
-  kScanF1 = 0x3B, kScanShiftF1 = 0x54, kScanCtrlF1 = 0x5E, kScanAltF1 = 0x68,
-  kScanCtrlLeft = 0x73, kScanCtrlRight = 0x74, kScanCtrlEnd = 0x75, kScanCtrlHome = 0x77,
-};
-constexpr uint16_t Extended(uint16_t scan) { return uint16_t(256 + scan); }
 
 // When no display answers, SDL falls back to drivers that show nothing; they count only
 // when asked for by name (SDL_VIDEODRIVER), as the tests do.
@@ -75,68 +66,24 @@ Size DefaultWindowSize(int w, int h) {
   return {4 * k, 3 * k};
 }
 
-uint16_t KeyCode(SDL_Keycode key, uint16_t mods) {
-  const bool shift = mods & KMOD_SHIFT, ctrl = mods & KMOD_CTRL, alt = mods & KMOD_LALT;
-  const bool numLock = mods & KMOD_NUM;
-  // The keypad gives digits (as text) with Num Lock on, the editing keys without.
-  if (!numLock) {
-    switch (key) {
-      case SDLK_KP_7: key = SDLK_HOME; break;
-      case SDLK_KP_8: key = SDLK_UP; break;
-      case SDLK_KP_9: key = SDLK_PAGEUP; break;
-      case SDLK_KP_4: key = SDLK_LEFT; break;
-      case SDLK_KP_6: key = SDLK_RIGHT; break;
-      case SDLK_KP_1: key = SDLK_END; break;
-      case SDLK_KP_2: key = SDLK_DOWN; break;
-      case SDLK_KP_3: key = SDLK_PAGEDOWN; break;
-      case SDLK_KP_0: key = SDLK_INSERT; break;
-      case SDLK_KP_PERIOD: key = SDLK_DELETE; break;
-      default: break;
-    }
-  }
-  switch (key) {
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: return input::kEnter;
-    case SDLK_ESCAPE: return input::kEscape;
-    case SDLK_TAB: return shift ? input::kShiftTab : input::kTab;
-    case SDLK_BACKSPACE: return input::kBackspace;
-    case SDLK_UP: return input::kUp;
-    case SDLK_DOWN: return input::kDown;
-    case SDLK_LEFT: return ctrl ? Extended(kScanCtrlLeft) : uint16_t(input::kLeft);
-    case SDLK_RIGHT: return ctrl ? Extended(kScanCtrlRight) : uint16_t(input::kRight);
-    case SDLK_HOME: return ctrl ? Extended(kScanCtrlHome) : uint16_t(input::kHome);
-    case SDLK_END: return ctrl ? Extended(kScanCtrlEnd) : uint16_t(input::kEnd);
-    case SDLK_PAGEUP: return ctrl ? input::kCtrlPgUp : input::kPgUp;
-    case SDLK_PAGEDOWN: return ctrl ? input::kCtrlPgDn : input::kPgDn;
-    case SDLK_INSERT: return input::kIns;
-    case SDLK_DELETE: return input::kDel;
-    default: break;
-  }
-  if (key >= SDLK_F1 && key <= SDLK_F10) {
-    int n = int(key - SDLK_F1);
-    uint16_t base = alt ? kScanAltF1 : ctrl ? kScanCtrlF1 : shift ? kScanShiftF1 : kScanF1;
-    return Extended(uint16_t(base + n));
-  }
-  if (key >= SDLK_a && key <= SDLK_z) {
-    if (alt) return input::AltLetter(char(key));
-    if (ctrl) return uint16_t(key - SDLK_a + 1);
-  }
-  return 0;
-}
-
-bool KeyIsNotText(SDL_Keycode key, uint16_t mods) {
-  return (mods & (KMOD_CTRL | KMOD_LALT)) || KeyCode(key, mods) != 0;
-}
-
-bool TogglesFullScreen(SDL_Keycode key, uint16_t mods) {
-  return key == SDLK_F11 ||
-         ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (mods & KMOD_ALT) && !(mods & KMOD_CTRL));
+Size MinimumWindowSize(int w, int h) {
+  int k = std::max(1, std::min({kUnitWidth / 4, w / 4, h / 3}));
+  return {4 * k, 3 * k};
 }
 
 SdlHost::SdlHost(const platform::Options& options) : options_(options) {}
 
+AudioSink* SdlHost::OpenAudio() {
+  if (!audioTried_) {
+    audioTried_ = true;
+    audio_ = SdlAudio::Open();
+  }
+  return audio_.get();
+}
+
 SdlHost::~SdlHost() {
   if (closing_) return;  // an X error ends the process from inside SDL: leave SDL alone
+  audio_.reset();
   CloseDisplay();
   SDL_Quit();
 }
@@ -184,14 +131,15 @@ bool SdlHost::OpenDisplay() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
+  Size smallest = MinimumWindowSize(usable.w, usable.h);
+  SDL_SetWindowMinimumSize(window_, smallest.w, smallest.h);
   SDL_ShowCursor(SDL_DISABLE);  // the driver's pointer is drawn in the picture
-  buttons_ = 0;
+  input_.Restart();
   pointerInside_ = false;
-  unread_ = Unread::kNothing;
   dropText_ = false;
   presentedOnce_ = false;
   forcePresent_ = true;
-  repaintAll_ = true;
+  composer_.RepaintAll();
   PresentIfDue();
   return true;
 }
@@ -210,7 +158,7 @@ void SdlHost::CloseDisplay() {
   closing_ = true;
   SDL_DestroyWindow(window_);
   window_ = nullptr;
-  mouseQueue_.clear();
+  input_.DropMouse();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   closing_ = false;
 }
@@ -220,7 +168,7 @@ uint32_t SdlHost::Ticks() { return TicksAt(LocalMsSinceMidnight()); }
 void SdlHost::Pump() {
   if (!window_) return;
   Drain();
-  Feed();
+  input_.Feed();
   PresentIfDue();
 }
 
@@ -233,7 +181,7 @@ void SdlHost::Wait() {
     return;
   }
   Drain();
-  bool fed = Feed();
+  bool fed = input_.Feed();
   PresentIfDue();
   if (fed) return;
   const bool timed = input::mouse().status().buttons != 0;
@@ -259,7 +207,7 @@ void SdlHost::AtInputPoint() {
   if (!window_) return;
   if (input::mouse().status().buttons == 0 || !input::AllTaken()) return;
   Drain();
-  if (Feed()) return;
+  if (input_.Feed()) return;
   PresentIfDue();
   const uint32_t start = Ticks();
   while (!WaitForEvent(true) && Ticks() == start) {
@@ -285,7 +233,7 @@ bool SdlHost::WaitForEvent(bool timed) {
     Handle(event);
     Drain();
   }
-  bool fed = Feed();
+  bool fed = input_.Feed();
   PresentIfDue();
   return fed;
 }
@@ -303,16 +251,25 @@ bool SdlHost::Drain() {
 void SdlHost::Handle(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT:  // the window's close box
-      keyQueue_.push_back(input::kAltX);
+      input_.keys().push_back(input::kAltX);
       break;
     case SDL_KEYDOWN: {
       const SDL_Keysym& k = e.key.keysym;
+      // The reading key, the host's own like F11: the program never sees it.
+      if (k.sym == SDLK_F12) {
+        if (Speaker* s = speaker(); s && !e.key.repeat) {
+          const input::MouseStatus& m = input::mouse().status();
+          s->ReadAt(m.x, m.y);
+        }
+        dropText_ = true;
+        break;
+      }
       if (TogglesFullScreen(k.sym, k.mod)) {
         if (!e.key.repeat) ToggleFullScreen();
         dropText_ = true;
         break;
       }
-      if (uint16_t code = KeyCode(k.sym, k.mod)) keyQueue_.push_back(code);
+      if (uint16_t code = KeyCode(k.sym, k.mod)) input_.keys().push_back(code);
       dropText_ = KeyIsNotText(k.sym, k.mod);
       break;
     }
@@ -324,20 +281,14 @@ void SdlHost::Handle(const SDL_Event& e) {
         dropText_ = false;
         break;
       }
-      const char* text = e.text.text;
-      size_t n = std::strlen(text), i = 0;
-      while (i < n) {
-        long u = cp437::DecodeUtf8(text, n, i);
-        int c = u < 0 ? -1 : cp437::FromUnicode(char32_t(u));
-        if (c > 0) keyQueue_.push_back(uint16_t(c));  // a character it lacks is not typed
-      }
+      TypedKeys(e.text.text, input_.keys());
       break;
     }
     case SDL_MOUSEMOTION: {
       NotePointer(e.motion.x, e.motion.y);
       int x, y;
       ToScreen(e.motion.x, e.motion.y, x, y);
-      QueueMove(x, y);
+      input_.Move(x, y);
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -349,9 +300,7 @@ void SdlHost::Handle(const SDL_Event& e) {
       NotePointer(e.button.x, e.button.y);
       int x, y;
       ToScreen(e.button.x, e.button.y, x, y);
-      QueueMove(x, y);
-      buttons_ = e.type == SDL_MOUSEBUTTONDOWN ? uint8_t(buttons_ | bit) : uint8_t(buttons_ & ~bit);
-      mouseQueue_.push_back({true, x, y, buttons_});
+      input_.Button(bit, e.type == SDL_MOUSEBUTTONDOWN, x, y);
       break;
     }
     case SDL_WINDOWEVENT:
@@ -363,16 +312,13 @@ void SdlHost::Handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:  // the window's pixels may be gone
           forcePresent_ = true;
-          repaintAll_ = true;
+          composer_.RepaintAll();
           break;
         case SDL_WINDOWEVENT_LEAVE:
           pointerInside_ = false;
           break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:  // the release may go elsewhere: never stay pressed
-          if (buttons_) {
-            buttons_ = 0;
-            mouseQueue_.push_back({true, 0, 0, 0});
-          }
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          input_.ReleaseAll();
           break;
         default:
           break;
@@ -381,15 +327,6 @@ void SdlHost::Handle(const SDL_Event& e) {
     default:
       break;
   }
-}
-
-void SdlHost::QueueMove(int x, int y) {
-  if (!mouseQueue_.empty() && !mouseQueue_.back().buttonsChange) {
-    mouseQueue_.back().x = x;  // only where the pointer ends up matters
-    mouseQueue_.back().y = y;
-    return;
-  }
-  mouseQueue_.push_back({false, x, y, 0});
 }
 
 // X sends no motion when the window changes size under a still pointer: the screen
@@ -411,63 +348,13 @@ void SdlHost::FollowPointer() {
   if (px < 0 || py < 0 || px >= w || py >= h) return;
   int x, y;
   ToScreen(px, py, x, y);
-  QueueMove(x, y);
+  input_.Move(x, y);
 }
 
-bool SdlHost::Feed() {
-  bool fed = false;
-  auto& mouse = input::mouse();
-  if (input::MouseTaken()) unread_ = Unread::kNothing;
-  while (!mouseQueue_.empty()) {
-    const MouseInput in = mouseQueue_.front();
-    if (in.buttonsChange ? unread_ != Unread::kNothing : unread_ == Unread::kButtons) break;
-    mouseQueue_.pop_front();
-    uint64_t before = mouse.generation();
-    if (in.buttonsChange)
-      mouse.HostButtons(in.buttons);
-    else
-      mouse.HostMove(in.x, in.y);
-    if (mouse.generation() != before && mouse.present()) {
-      unread_ = in.buttonsChange ? Unread::kButtons : Unread::kMove;
-      fed = true;
-    }
-  }
-  auto& keyboard = input::keyboard();
-  while (!keyQueue_.empty() && keyboard.PushCode(keyQueue_.front())) {
-    keyQueue_.pop_front();
-    fed = true;
-  }
-  return fed;
-}
-
-// Full screen is the window manager's to give. A window without a frame has none that
-// would (a bare X server, a kiosk): it then covers the screen itself, borderless.
 void SdlHost::ToggleFullScreen() {
-  if (ownFullScreen_) {
-    SDL_SetWindowBordered(window_, SDL_TRUE);
-    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
-    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
-    ownFullScreen_ = false;
-  } else if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) {
-    SDL_SetWindowFullscreen(window_, 0);
-  } else {
-    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
-    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
-    int top = 0, left = 0, bottom = 0, right = 0;
-    SDL_Rect b;
-    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 &&
-        (top | left | bottom | right) != 0) {
-      SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
-    } else if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &b) == 0) {
-      SDL_SetWindowBordered(window_, SDL_FALSE);
-      SDL_SetWindowPosition(window_, b.x, b.y);
-      SDL_SetWindowSize(window_, b.w, b.h);
-      SDL_RaiseWindow(window_);
-      ownFullScreen_ = true;
-    }
-  }
+  fullScreen_.Toggle(window_);
   forcePresent_ = true;
-  repaintAll_ = true;
+  composer_.RepaintAll();
 }
 
 void SdlHost::ToScreen(int wx, int wy, int& x, int& y) const {
@@ -523,127 +410,22 @@ void SdlHost::Present() {
     target = converted_;
   }
   if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
-  std::vector<SDL_Rect> changed;
-  Compose(target, changed);
+  const SDL_PixelFormat* format = target->format;
+  std::vector<Area> areas;
+  composer_.Compose({static_cast<uint32_t*>(target->pixels), target->w, target->h,
+                     size_t(target->pitch) / sizeof(uint32_t)},
+                    [format](uint32_t rgb) {
+                      return SDL_MapRGB(format, uint8_t(rgb >> 16), uint8_t(rgb >> 8),
+                                        uint8_t(rgb));
+                    },
+                    areas);
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-  if (changed.empty()) return;
+  if (areas.empty()) return;
+  std::vector<SDL_Rect> changed;
+  for (const Area& a : areas) changed.push_back({a.x, a.y, a.w, a.h});
   if (target != surface)
     for (SDL_Rect r : changed) SDL_BlitSurface(target, &r, surface, &r);
   SDL_UpdateWindowSurfaceRects(window_, changed.data(), int(changed.size()));
-}
-
-namespace {
-// Rows of the frame that changed, with the columns they changed in.
-struct Band {
-  int x0, y0, x1, y1;  // [x0, x1) x [y0, y1)
-};
-constexpr size_t kMaxBands = 16;  // beyond that, one rectangle around them all
-
-std::vector<Band> ChangedBands(const uint8_t* now, const uint8_t* before, int w, int h) {
-  std::vector<Band> bands;
-  for (int y = 0; y < h; ++y) {
-    const uint8_t *a = now + size_t(y) * size_t(w), *b = before + size_t(y) * size_t(w);
-    if (std::memcmp(a, b, size_t(w)) == 0) continue;
-    int x0 = 0, x1 = w;
-    while (a[x0] == b[x0]) ++x0;
-    while (a[x1 - 1] == b[x1 - 1]) --x1;
-    if (!bands.empty() && bands.back().y1 == y) {
-      Band& last = bands.back();
-      last.x0 = std::min(last.x0, x0), last.x1 = std::max(last.x1, x1), last.y1 = y + 1;
-    } else {
-      bands.push_back({x0, y, x1, y + 1});
-    }
-  }
-  if (bands.size() > kMaxBands) {
-    Band all = bands.front();
-    for (const Band& b : bands)
-      all = {std::min(all.x0, b.x0), all.y0, std::max(all.x1, b.x1), b.y1};
-    bands.assign(1, all);
-  }
-  return bands;
-}
-}  // namespace
-
-// Pre: target is a locked 32-bit surface.
-void SdlHost::Compose(SDL_Surface* target, std::vector<SDL_Rect>& changed) {
-  const auto& a = video::adapter();
-  const auto& mouse = input::mouse();
-  const SDL_PixelFormat* fmt = target->format;
-  uint32_t* pixels = static_cast<uint32_t*>(target->pixels);
-  const size_t pitch = size_t(target->pitch) / sizeof(uint32_t);
-  const uint32_t black = SDL_MapRGB(fmt, 0, 0, 0);
-  const Area area = PictureArea(target->w, target->h);
-  const int fw = a.width(), fh = a.height();
-  const bool graphics = a.graphics() && fw > 0 && fh > 0;
-
-  bool all = repaintAll_ || target->w != shownW_ || target->h != shownH_ ||
-             graphics != shownGraphics_;
-  if (!graphics) {
-    if (!all) return;
-    SDL_FillRect(target, nullptr, black);
-  } else {
-    // The frame as shown: the pointer as the driver draws it, screen mask AND, then cursor
-    // mask XOR, on the pixel's colour bits.
-    visible_.assign(a.pixels(), a.pixels() + size_t(fw) * size_t(fh));
-    if (mouse.Visible()) {
-      const auto& shape = mouse.shape();
-      const int px = mouse.status().x - shape.hotX, py = mouse.status().y - shape.hotY;
-      const uint8_t bits = a.PixelMask();
-      for (int r = 0; r < 16; ++r) {
-        if (py + r < 0 || py + r >= fh) continue;
-        uint8_t* row = visible_.data() + size_t(py + r) * size_t(fw);
-        for (int k = 0; k < 16; ++k) {
-          const int x = px + k;
-          if (x < 0 || x >= fw) continue;
-          const uint16_t bit = uint16_t(0x8000u >> k);
-          uint8_t index = (shape.screenMask[r] & bit) ? row[x] : 0;
-          if (shape.cursorMask[r] & bit) index ^= bits;
-          row[x] = index;
-        }
-      }
-    }
-    uint32_t colour[256];
-    for (int i = 0; i < 256; ++i) {
-      uint32_t rgb = colours::Presented(a.ToRgb(uint8_t(i)));
-      colour[i] = SDL_MapRGB(fmt, uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb));
-    }
-    if (!scaler_.Matches(fw, fh, area.w, area.h)) {
-      scaler_.Configure(fw, fh, area.w, area.h);
-      all = true;
-    }
-    all = all || shown_.size() != visible_.size() ||
-          std::memcmp(colour, shownColours_, sizeof colour) != 0;
-    std::memcpy(shownColours_, colour, sizeof colour);
-
-    rowPixels_.resize(size_t(fw));
-    const Scaler::RowSource rows = [&](int y) {
-      const uint8_t* src = visible_.data() + size_t(y) * size_t(fw);
-      for (int x = 0; x < fw; ++x) rowPixels_[size_t(x)] = colour[src[x]];
-      return rowPixels_.data();
-    };
-    uint32_t* picture = pixels + size_t(area.y) * pitch + size_t(area.x);
-    if (all) {
-      const SDL_Rect bars[] = {{0, 0, target->w, area.y},
-                               {0, area.y + area.h, target->w, target->h - area.y - area.h},
-                               {0, area.y, area.x, area.h},
-                               {area.x + area.w, area.y, target->w - area.x - area.w, area.h}};
-      for (const SDL_Rect& bar : bars)
-        if (bar.w > 0 && bar.h > 0) SDL_FillRect(target, &bar, black);
-      scaler_.Draw(rows, picture, pitch, {0, 0, area.w, area.h});
-    } else {
-      for (const Band& b : ChangedBands(visible_.data(), shown_.data(), fw, fh)) {
-        const Area r = scaler_.Affected(b.x0, b.y0, b.x1, b.y1);
-        if (r.empty()) continue;
-        scaler_.Draw(rows, picture, pitch, r);
-        changed.push_back({area.x + r.x, area.y + r.y, r.w, r.h});
-      }
-    }
-    shown_.swap(visible_);
-  }
-  if (all) changed.assign(1, {0, 0, target->w, target->h});
-  shownW_ = target->w, shownH_ = target->h;
-  shownGraphics_ = graphics;
-  repaintAll_ = false;
 }
 
 }  // namespace sdl

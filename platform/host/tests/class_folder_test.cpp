@@ -113,8 +113,8 @@ TEST(ClassFolderTest, EntersTheFolderAndMakesTheDefaultOneOnFirstUse) {
       " ignorée (réglages reconnus : dossier=CHEMIN, voix=oui, "
       "couleurs=standard|contraste|daltonien, sons=oui, plein-ecran=oui, accents=oui)\n";
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "trialien : " + (tmp / "classe.conf") + ", ligne 1" + ignored +
-                "trialien : " + (tmp / "classe.conf") + ", ligne 3" + ignored);
+            "trialien : " + (tmp / "classe.conf").string() + ", ligne 1" + ignored +
+                "trialien : " + (tmp / "classe.conf").string() + ", ligne 3" + ignored);
   EXPECT_EQ(std::filesystem::current_path(), tmp / "partage/cm1");
 }
 

@@ -32,9 +32,10 @@ bool IsDirectory(const std::string& path) {
 
 }  // namespace
 
-FileList::FileList(int columns_, int rows, std::string_view mask)
+FileList::FileList(int columns_, int rows, std::string_view mask, std::string_view firstFolder)
     : ItemList(0, 0, WidthFor(columns_), HeightFor(rows), columns_),
       entries(MakeOwned<DirList>(mask)) {
+  if (entries && entries->Ok() && !firstFolder.empty()) entries->SetFirstFolder(firstFolder);
   if (!entries)
     status = kStatusNoMemory;
   else if (!entries->Ok())
@@ -61,13 +62,7 @@ Str FileList::ItemText(int i) const {
   return text;
 }
 
-Str FileList::SelectedPath() const {
-  const DirEntry* entry = entries ? entries->Entry(current) : nullptr;
-  if (!entry) return Str();
-  Str path(entries->DirName().view());
-  path.Append(entry->name.view());
-  return path;
-}
+Str FileList::SelectedPath() const { return entries ? entries->PathOf(current) : Str(); }
 
 bool FileList::CurrentIsDirectory() const {
   const DirEntry* entry = entries ? entries->Entry(current) : nullptr;

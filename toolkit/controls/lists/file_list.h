@@ -29,8 +29,9 @@ class FileList : public ItemList {
   // At (0, 0), 20 characters a column, listing `mask`, taken whole (a program directory
   // often passes 80 characters, and a cut mask names another directory): a directory, or a
   // directory and a name pattern ("~/exos/*.fac"). Status 1 without a listing, 8 when the
-  // listing failed.
-  FileList(int columns, int rows, std::string_view mask);
+  // listing failed. The files of `firstFolder` that fit the pattern are listed with those
+  // of the mask's directory, hiding its files of the same name (DirList::SetFirstFolder).
+  FileList(int columns, int rows, std::string_view mask, std::string_view firstFolder = {});
 
   void OnEvent(Event& event) override;
   Str ErrorText() override;          // 8: the listing's own text
@@ -40,7 +41,7 @@ class FileList : public ItemList {
   Str ItemText(int i) const override;
   int ItemCount() const override;
 
-  // The directory and the name of the current entry; empty when there is none.
+  // The folder and the name of the current entry; empty when there is none.
   Str SelectedPath() const;
 
   Owned<DirList> entries;  // none when it could not be made

@@ -15,10 +15,10 @@ constexpr int kHeight = kListHeight + 22;
 
 }  // namespace
 
-FileWindow::FileWindow(std::string_view mask)
+FileWindow::FileWindow(std::string_view mask, std::string_view firstFolder)
     : Window((graph::MaxX() - kWidth) / 2, (graph::MaxY() - kHeight) / 2, kWidth, kHeight,
              "FICHIERS"),
-      list(new FileList(kColumns, kRows, mask)) {
+      list(new FileList(kColumns, kRows, mask, firstFolder)) {
   if (list) {
     list->x = 4;
     list->y = kTitleBandHeight;
@@ -34,18 +34,18 @@ void FileWindow::DrawFrame() {
   graph::Line(width / 2, kTitleBandHeight, width / 2, height - 1);
 }
 
-Str ChooseFile(std::string_view mask) {
+Str ChooseFile(std::string_view mask, std::string_view firstFolder) {
   View* previous = application->ActiveChild();
-  auto* window = new FileWindow(mask);
+  auto* window = new FileWindow(mask, firstFolder);
   if (!window || !window->list) {
-    if (window) window->Destroy(true);
+    DestroyView(window);
     MessageBox("Mémoire insuffisante pour cette opération."_cp);
     return Str();
   }
   application->AppendChildren(window);
   Str path;
   if (RunModal(window) == kAccepted) path = window->list->SelectedPath();
-  window->Destroy(true);
+  DestroyView(window);
   if (previous) previous->Activate();
   return path;
 }

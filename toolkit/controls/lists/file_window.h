@@ -14,7 +14,7 @@ class FileWindow : public Window {
   static constexpr int kColumns = 2, kRows = 10;
 
   // Centred on the screen; the list (two columns of ten rows) has the focus.
-  explicit FileWindow(std::string_view mask);
+  explicit FileWindow(std::string_view mask, std::string_view firstFolder = {});
 
   // The window's frame and a black line between the two columns.
   void DrawFrame() override;
@@ -25,7 +25,8 @@ class FileWindow : public Window {
 
 // Lets the pupil pick a file of `mask` (a directory and a name pattern, "~/exos/*.fac"),
 // entering directories on the way. The full path of the file, or the empty text when the
-// selector is closed without a choice.
-Str ChooseFile(std::string_view mask);
+// selector is closed without a choice. The files of `firstFolder` are listed with those of
+// the mask's directory and hide theirs of the same name (FileList).
+Str ChooseFile(std::string_view mask, std::string_view firstFolder = {});
 
 }  // namespace tk

@@ -89,7 +89,7 @@ void PictureMessage::OnEvent(Event& event) {
   }
 }
 
-void PictureMessage::Destroy(bool free) {
+PictureMessage::~PictureMessage() {
   if (background) {
     PaintScope paint(this);
     background->Draw(0, 0, graph::kCopy);
@@ -100,7 +100,6 @@ void PictureMessage::Destroy(bool free) {
   ownLines.reset();
   bubble = nullptr;
   okButton = nullptr;
-  View::Destroy(free);
 }
 
 void PictureMessage::Describe(ViewDescription& out) const {
@@ -118,7 +117,7 @@ void ShowPictureMessage(int x, int y, std::string_view text, std::string_view pi
       return;
     }
     // A picture that cannot be shown is as good as missing.
-    if (message) message->Destroy(true);
+    DestroyView(message);
   }
   MessageBox(text);
 }

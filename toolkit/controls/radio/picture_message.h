@@ -22,8 +22,8 @@ class PictureMessage : public View {
   // The text's lines are separated by carriage returns (13); the message owns them.
   PictureMessage(int x, int y, std::string_view text, std::string_view pictureFile);
 
-  // Puts the saved screen back, then releases what it owns.
-  void Destroy(bool free) override;
+  // Puts the saved screen back, then releases what it owns, before the children go.
+  ~PictureMessage() override;
   void OnEvent(Event& event) override;
   // The picture, drawn once: white lets the screen show through. It is released then.
   void PaintFace() override;

@@ -256,7 +256,7 @@ TEST_F(ButtonTest, OwnCommandEmptiesTheKeyboardWhenTheOptionAsks) {
     EXPECT_EQ(e.kind, Command);  // passed on
     EXPECT_EQ(input::keyboard().empty(), c.emptied) << c.command;
     input::keyboard().Clear();
-    owner->Destroy(true);
+    tk::DestroyView(owner);
   }
 }
 

@@ -26,12 +26,12 @@ namespace tk::fixture {
 using StepHost = test_support::StepPlayer;
 
 // The frame as palette indices.
-using Frame = test_support::Snapshot;
+using Frame = test_support::Screenshot;
 
 class ControlsTest : public ::testing::Test {
  protected:
   ~ControlsTest() override {
-    app.Destroy(false);
+    app.End();
     SetAppOptions({});
     SetMemoryBudget(std::nullopt);
   }

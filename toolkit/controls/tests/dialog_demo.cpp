@@ -184,6 +184,5 @@ int main(int argc, char** argv) {
   static DemoApp app(DriverChoice());
   PostCommand(StartCommand, &app);
   RunModal(&app);
-  app.Destroy(false);
   return 0;
 }

@@ -6,59 +6,25 @@
 #include <sstream>
 
 #include "tests/support/e2e.h"
-#include "toolkit/controls/tests/backdrop.h"
+#include "toolkit/controls/tests/demo_e2e.h"
 
 namespace {
 
 using e2e::TempDir;
 
-struct Demo {
-  e2e::RunResult run;
-  std::vector<std::string> said;  // the program's `name=value` lines, in order
-};
+using demo_e2e::Demo;
+using demo_e2e::DumpOf;
+using demo_e2e::Shot;
+using demo_e2e::WrongAnywhere;
+using demo_e2e::WrongOutside;
 
 Demo RunDemo(const TempDir& dir, const std::string& script, const std::vector<std::string>& args) {
-  dir.Write("script.txt", script);
-  std::vector<std::string> all{"--script=script.txt", "--seed=1"};
-  all.insert(all.end(), args.begin(), args.end());
-  Demo d;
-  d.run = e2e::Run(DIALOG_DEMO, all, dir.path());
-  std::istringstream lines(d.run.out);
-  for (std::string line; std::getline(lines, line);)
-    if (line != "done=1") d.said.push_back(line);
-  return d;
+  return demo_e2e::RunDemo(DIALOG_DEMO, dir, script, args);
 }
 
-// The demo paints the backdrop before it opens anything.
-uint8_t BackdropAt(int x, int y) { return tk::fixture::BackdropColour(x, y); }
-
-// Pixels outside (l, t)-(r, b) that are not the backdrop.
-int WrongOutside(const e2e::Image& img, int l, int t, int r, int b) {
-  int n = 0;
-  for (int y = 0; y < img.height; ++y)
-    for (int x = 0; x < img.width; ++x)
-      if ((x < l || x > r || y < t || y > b) && img.At(x, y) != BackdropAt(x, y)) ++n;
-  return n;
-}
-int WrongAnywhere(const e2e::Image& img) { return WrongOutside(img, 0, 0, -1, -1); }
-
-int Differences(const e2e::Image& a, const e2e::Image& b) {
+int Differences(const e2e::Screenshot& a, const e2e::Screenshot& b) {
   if (a.width != b.width || a.height != b.height) return -1;
-  int n = 0;
-  for (size_t i = 0; i < a.pixels.size(); ++i) n += a.pixels[i] != b.pixels[i];
-  return n;
-}
-
-e2e::Image Shot(const TempDir& dir, const std::string& name) {
-  e2e::Image img;
-  EXPECT_TRUE(e2e::ReadPng(dir / name, img)) << name;
-  return img;
-}
-
-e2e::Dump DumpOf(const TempDir& dir, const std::string& name) {
-  e2e::Dump d;
-  EXPECT_TRUE(e2e::ReadDump(dir / name, d)) << name;
-  return d;
+  return a.Differences(b);
 }
 
 TEST(DialogsEndToEnd, MessageBoxIsSizedToItsTextAndRestoresTheScreen) {

@@ -70,18 +70,18 @@ TEST_F(EditLineTest, InitialStateAndGeometry) {
   EXPECT_FALSE(f.caretShown);
   EXPECT_EQ(f.status, kStatusOk);
   EXPECT_EQ(f.Value(), "");
-  f.Destroy(false);
 }
 
 TEST_F(EditLineTest, WithoutItsTextBlockTheFieldIsUnsound) {
   size_t before = BytesInUse();
-  SetMemoryBudget(BytesInUse() + 5);
-  EditLine f(0, 0, 20);
-  SetMemoryBudget(std::nullopt);
-  EXPECT_EQ(f.status, kStatusNoMemory);
-  EXPECT_FALSE(f.StatusOk());
-  EXPECT_EQ(f.ErrorText().utf8(), " Mémoire insuffisante pour continuer. ");
-  f.Destroy(false);
+  {
+    SetMemoryBudget(BytesInUse() + 5);
+    EditLine f(0, 0, 20);
+    SetMemoryBudget(std::nullopt);
+    EXPECT_EQ(f.status, kStatusNoMemory);
+    EXPECT_FALSE(f.StatusOk());
+    EXPECT_EQ(f.ErrorText().utf8(), " Mémoire insuffisante pour continuer. ");
+  }
   EXPECT_EQ(BytesInUse(), before);
 }
 
@@ -141,7 +141,7 @@ TEST_F(EditLineTest, KeyTable) {
     EXPECT_EQ(f->caretPos, c.caretAfter);
     EXPECT_EQ(consumed, c.consumed);
     EXPECT_TRUE(f->caretShown);
-    window->Destroy(true);
+    tk::DestroyView(window);
   }
 }
 
@@ -205,7 +205,7 @@ TEST_F(EditLineTest, EditedFieldLooksLikeAFreshOneWithTheSameText) {
     std::string text(f->Value());
     int caret = f->caretPos;
     bool insert = f->insertMode;
-    window->Destroy(true);
+    tk::DestroyView(window);
 
     SetAppOptions({.caretStaysOnLoad = true});  // LoadData keeps the caret at 0
     EditLine* fresh = OpenField(6);
@@ -216,7 +216,7 @@ TEST_F(EditLineTest, EditedFieldLooksLikeAFreshOneWithTheSameText) {
     fresh->caretPos = uint16_t(caret);
     fresh->Display();
     EXPECT_EQ(Pixels(fresh), edited);
-    window->Destroy(true);
+    tk::DestroyView(window);
   }
 }
 
@@ -330,7 +330,6 @@ TEST_F(EditLineTest, LoadDataPlacesTheCaretByTheOption) {
     std::vector<uint8_t> out(9, 0xEE);
     f.StoreData(out.data());
     EXPECT_EQ(out, record);
-    f.Destroy(false);
   }
 }
 
@@ -349,13 +348,13 @@ TEST_F(EditLineTest, LoadDataIntoAShownFieldLeavesNoCaretBehind) {
     f->DrawText(0);
     auto loaded = Pixels(f);
     EXPECT_EQ(f->caretPos, 2);
-    window->Destroy(true);
+    tk::DestroyView(window);
 
     EditLine* typed = OpenField(8);
     for (char ch : std::string("ab")) Press(typed, uint16_t(ch));
     Press(typed, input::kIns);
     EXPECT_EQ(Pixels(typed), loaded);
-    window->Destroy(true);
+    tk::DestroyView(window);
   }
 }
 
@@ -364,7 +363,6 @@ TEST_F(EditLineTest, RecordLongerThanTheFieldIsCut) {
   uint8_t record[5] = {200, 'a', 'b', 'c', 'd'};
   f.LoadData(record);
   EXPECT_EQ(f.Value(), "abcd");
-  f.Destroy(false);
 }
 
 }  // namespace

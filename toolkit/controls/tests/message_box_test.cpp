@@ -48,7 +48,6 @@ TEST_F(MessageBoxTest, InfoBoxIsSizedToItsTextAndCentred) {
     EXPECT_EQ(box.okButton->caption, "   OK   ");
     EXPECT_EQ(box.okButton->command, AcceptCommand);
     EXPECT_EQ(box.okButton->hotKey, input::kEnter);
-    box.Destroy(false);
   }
 }
 
@@ -57,7 +56,6 @@ TEST_F(MessageBoxTest, InfoBoxShiftAndTitleForDescendants) {
   EXPECT_EQ(box.x, 274 + 10);
   EXPECT_EQ(box.y, 191 - 20);
   EXPECT_EQ(box.title, " REPONSE");
-  box.Destroy(false);
 }
 
 TEST_F(MessageBoxTest, LineFeedsAreNotDrawnAndMoveNothing) {
@@ -124,7 +122,6 @@ TEST_F(MessageBoxTest, QuestionBoxGeometry) {
     EXPECT_EQ(cancel->x, 2 * g + 74);
     EXPECT_EQ(cancel->command, CancelCommand);
     EXPECT_EQ(cancel->hotKey, input::kEscape);
-    box.Destroy(false);
   }
 }
 
@@ -149,7 +146,6 @@ TEST_F(MessageBoxTest, YesNoBoxGeometry) {
     EXPECT_EQ(no->caption, "  NON  ");
     EXPECT_EQ(no->x, 2 * g + 52);
     EXPECT_EQ(no->command, CancelCommand);
-    box.Destroy(false);
   }
 }
 

@@ -72,9 +72,9 @@ TEST_F(WindowTest, ClosingRestoresExactlyThePixelsCoveredIncludingAnotherWindow)
     EXPECT_GT(s2.Differences(s1, &l, &t, &r, &b), 0);
     EXPECT_GE(l, c.x2);
     EXPECT_GE(t, c.y2);
-    upper->Destroy(true);
+    tk::DestroyView(upper);
     EXPECT_EQ(Frame::Grab().Differences(s1), 0) << c.x2;
-    lower->Destroy(true);
+    tk::DestroyView(lower);
     EXPECT_EQ(Frame::Grab().Differences(s0), 0) << c.x1;
     EXPECT_EQ(BytesInUse(), inUse);
   }
@@ -90,7 +90,7 @@ TEST_F(WindowTest, WithoutMemoryForTheBackgroundItShowsAndTheOwnerRepaints) {
   EXPECT_EQ(w->savedBackground, nullptr);
   EXPECT_EQ(Frame::Grab().At(200, 200), LightGrey);
   size_t inUse = BytesInUse();
-  w->Destroy(true);
+  tk::DestroyView(w);
   EXPECT_EQ(Frame::Grab().Differences(s0), 0);
   EXPECT_LT(BytesInUse(), inUse);
 }
@@ -222,7 +222,6 @@ TEST_F(WindowTest, OutlineFollowsThePointerWithinTheScreen) {
     o.Display();  // the second drawing erases it
     EXPECT_EQ(Frame::Grab().Differences(before), 0);
     o.flags &= uint16_t(~Drawn);
-    o.Destroy(false);
   }
 }
 

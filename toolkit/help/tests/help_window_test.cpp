@@ -118,7 +118,6 @@ TEST_F(HelpWindowTest, OpensAtTheNearestPage) {
     script.Key(KeyCode::kEscape);
     ShowHelp("aide.hlp", c.page);
     EXPECT_TRUE(script.Finished()) << "page " << c.page;
-    app->Destroy(false);
     app.reset();
   }
 }

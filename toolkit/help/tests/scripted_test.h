@@ -81,7 +81,7 @@ inline void ClickButton(ScriptHost& script, std::string caption) {
 }
 
 // The frame as colour indices.
-inline std::vector<uint8_t> Frame() { return test_support::Snapshot::Grab().pixels; }
+inline std::vector<uint8_t> Frame() { return test_support::Screenshot::Grab().pixels; }
 
 // Pixels of colour c in the rectangle [x1, x2] x [y1, y2] of the screen.
 inline int CountColour(uint8_t c, int x1, int y1, int x2, int y2) {
@@ -162,7 +162,6 @@ class OnScriptHost : public InTempDir {
   }
   void TearDown() override {
     EXPECT_TRUE(script.Finished()) << "steps left over: the program did not ask for them";
-    if (app) app->Destroy(false);
     app.reset();
     host::Install(nullptr);
     InTempDir::TearDown();

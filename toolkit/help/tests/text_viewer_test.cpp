@@ -89,7 +89,6 @@ TEST_F(TextViewerTest, KeysScrollWithinTheText) {
     for (uint16_t k : c.keys) EXPECT_TRUE(Press(v, k)) << c.what << ", key " << k;
     EXPECT_EQ(v->topLine, c.topLine) << c.what;
     EXPECT_EQ(v->leftCol, c.leftCol) << c.what;
-    app->Destroy(false);
     app.reset();
   }
 }
@@ -276,7 +275,6 @@ TEST_F(TextViewerTest, AFailedSaveSaysWhyAndKeepsTheOldFile) {
     }
     testing::fs::remove_all("out.txt");
     EXPECT_EQ(Names(), std::vector<std::string>{}) << c.what << ": nothing left beside it";
-    app->Destroy(false);
     app.reset();
   }
 }

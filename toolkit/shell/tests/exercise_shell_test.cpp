@@ -64,7 +64,6 @@ class ExerciseShellTest : public testing::ShellTest {
     app->OnEvent(e);
   }
   void Restart(const AppOptions& options = {}) {
-    app->Destroy(false);
     app.reset();
     Start({"ANNE"}, options);
     inputState().pending = Event{};
@@ -121,7 +120,6 @@ TEST_F(ExerciseShellTest, ScreenFromTheLastOptionAndTheMenuOfEachProgram) {
       EXPECT_EQ(b->command, expected[i].command);
       EXPECT_EQ(b->hotKey, expected[i].key);
     }
-    app->Destroy(false);
     app.reset();
   }
 }
@@ -152,7 +150,6 @@ TEST_F(ExerciseShellTest, FirstCommandIdentifiesAKnownPupilOrAsks) {
     EXPECT_EQ(app->version, "1.0");
     EXPECT_TRUE(app->pupil.surname.empty());
     inputState().pending = Event{};
-    app->Destroy(false);
     app.reset();
   }
 }
@@ -230,7 +227,6 @@ TEST_F(ExerciseShellTest, TheProgramsHookKeepsTheScore) {
     app->ReportPoints(60);
     app->ReportPoints(70);
     EXPECT_EQ(app->Score(), c.score);
-    app->Destroy(false);
     app.reset();
     fs::remove("ANNE.sco");
   }
@@ -254,7 +250,6 @@ TEST_F(ExerciseShellTest, QuitWithoutPointsAsksNothingAndWritesNothing) {
     Quit();  // a question or a message would wait for the steps this test has not given
     EXPECT_EQ(app->endState, 2);
     EXPECT_EQ(ReadFile("ANNE.sco"), before);
-    app->Destroy(false);
     app.reset();
     fs::remove("ANNE.sco");
   }
@@ -302,7 +297,6 @@ TEST_F(ExerciseShellTest, FinishedRunTellsTheResultWithTheProgramsFailureText) {
     EXPECT_EQ(app->endState, 2);
     EXPECT_EQ(Stored().attempts, 1);
     EXPECT_EQ(Stored().best, c.score);
-    app->Destroy(false);
     app.reset();
     fs::remove("ANNE.sco");
   }
@@ -387,7 +381,6 @@ TEST_F(ExerciseShellTest, AResultThatCannotBeSavedIsSaidSo) {
       EXPECT_EQ(ReadFile("ANNE.sco"), before);
     }
     for (const char* name : {"ANNE.sco", "elsewhere", ".ANNE.sco.lck"}) fs::remove(name);
-    app->Destroy(false);
     app.reset();
   }
 }
@@ -481,7 +474,6 @@ TEST_F(ExerciseShellTest, ScoreCountsTheRunInProgress) {
     Event e = Event::MakeCommand(ShowScoreCommand);
     app->OnEvent(e);
     EXPECT_TRUE(e.IsCommand(ShowScoreCommand));  // left for the program
-    app->Destroy(false);
     app.reset();
     fs::remove("ANNE.sco");
   }
@@ -511,7 +503,6 @@ TEST_F(ExerciseShellTest, KeysPostTheirCommands) {
     EXPECT_EQ(Pending(), c.command);
     EXPECT_EQ(e.kind == KeyPress, c.keyStays);
     inputState().pending = Event{};
-    app->Destroy(false);
     app.reset();
     fs::remove("ANNE.sco");
   }

@@ -44,7 +44,7 @@ struct Read {
 };
 Read ReadAll(const std::string& path) {
   Read r;
-  EXPECT_EQ(ReadJournalFile(path, [&](const JournalEntry& e) { r.entries.push_back(e); }, &r.problems),
+  EXPECT_EQ(ReadJournalFile(path, [&](JournalEntry& e) { r.entries.push_back(e); }, &r.problems),
             ScoreFileResult::Ok);
   return r;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/support/e2e.h"
+#include "tests/support/score_bytes.h"
 #include "toolkit/shell/journal.h"
 
 namespace shell_e2e {
@@ -104,19 +105,11 @@ inline std::string ClickOn(const e2e::Dump& dump, const std::string& type,
   return "click " + std::to_string(v->x + v->w / 2) + " " + std::to_string(v->y + v->h / 2) + "\n";
 }
 
-// A score file holding only its pupil: three counted texts in fields of 21, 21 and 11
-// bytes (UTF-8 texts of the test turned into code page 437 by the caller).
+// A score file holding only its pupil (UTF-8 texts of the test turned into code page 437
+// by the caller).
 inline std::string PupilFile(const std::string& surname, const std::string& firstName,
                              const std::string& className) {
-  std::string bytes(53, '\0');
-  auto put = [&bytes](size_t at, const std::string& text) {
-    bytes[at] = char(text.size());
-    bytes.replace(at + 1, text.size(), text);
-  };
-  put(0, surname);
-  put(21, firstName);
-  put(42, className);
-  return bytes;
+  return test_support::HeaderBytes(surname, firstName, className);
 }
 
 // The entries of a journal's bytes, which must be its names of fields and then whole,

@@ -90,7 +90,6 @@ TEST_F(PupilDialogsTest, CodeDialogSitsAboveTheCentre) {
     });
     script.Key(input::kEscape);
     EXPECT_EQ(AskPupilCode(), "");
-    app->Destroy(false);
     app.reset();
   }
 }
@@ -115,7 +114,6 @@ TEST_F(PupilDialogsTest, TypedCodesAreCapitalsDigitsAndUnderscores) {
     ExpectFields({c.shown});
     script.Key(input::kEnter);
     EXPECT_EQ(AskPupilCode(), c.shown);
-    app->Destroy(false);
     app.reset();
   }
 }
@@ -140,7 +138,6 @@ TEST_F(PupilDialogsTest, CodeDialogLeftOtherwiseGivesNoCode) {
     c.leave(script);
     EXPECT_EQ(AskPupilCode(), "");
     inputState().pending = Event{};
-    app->Destroy(false);
     app.reset();
   }
   Open();
@@ -205,7 +202,6 @@ TEST_F(PupilDialogsTest, ListHasSixRowsOrTenBeyondSixCodes) {
     script.Key(input::kEscape);
     script.Key(input::kEscape);
     EXPECT_EQ(AskPupilCode(), "");
-    app->Destroy(false);
     app.reset();
   }
 }
@@ -292,7 +288,6 @@ TEST_F(PupilDialogsTest, ClickOutsideTheListClosesItInBothPrograms) {
     script.Type("bob");
     script.Key(input::kEnter);
     EXPECT_EQ(AskPupilCode(), "BOB");
-    app->Destroy(false);
     app.reset();
   }
 }

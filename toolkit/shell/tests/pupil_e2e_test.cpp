@@ -89,7 +89,7 @@ TEST(PupilEndToEnd, CodeOnTheCommandLineSkipsTheDialog) {
   ASSERT_TRUE(o.dumped);
   EXPECT_EQ(o.dump.Find("CodeDialog"), nullptr);
   EXPECT_EQ(o.dump.views[0].text, "DE LA FONTAINE LéA cm2");
-  e2e::Image img;
+  e2e::Screenshot img;
   ASSERT_TRUE(e2e::ReadPng(o.cwd / "shown.png", img));
   // The name in black at the right of the bottom bar, ending 13 pixels before the edge.
   int left = 640 - 8 * 22 - 13;

@@ -47,6 +47,31 @@ TEST(PupilNameTextTest, NameInCapitalsThenTheClassAsTyped) {
   }
 }
 
+TEST(PupilNameTextTest, AccentedCapitalsOnlyWhenAskedAndTheNameKeptAsTyped) {
+  struct Case {
+    std::string surname, firstName, className, shown;
+  } cases[] = {
+      {"Dupré", "Léa", "ce1", "DUPRÉ LÉA ce1"},
+      {"Hélène", "Zoë", "CM2", "HÉLENE ZOE CM2"},  // no È nor Ë in code page 437
+      {"François", "Gaël", "", "FRANÇOIS GAEL "},
+      {"Noël-à", "Jérôme", "", "NOEL-A JÉROME "},
+      {"Müller", "Chloë", "", "MÜLLER CHLOE "},
+      {"Lucie", "Zoé", "", "LUCIE ZOÉ "},
+      {"août", "île", "", "AOUT ILE "},
+  };
+  for (const Case& c : cases) {
+    PupilHeader pupil;
+    pupil.surname = std::string(cp437::FromUtf8(c.surname));
+    pupil.firstName = std::string(cp437::FromUtf8(c.firstName));
+    pupil.className = c.className;
+    PupilHeader before = pupil;
+    EXPECT_EQ(cp437::ToUtf8(PupilNameText(pupil, true).view()), c.shown) << c.surname;
+    EXPECT_EQ(PupilNameText(pupil, false), PupilNameText(pupil)) << "off: as always";
+    EXPECT_EQ(pupil.surname.view(), before.surname.view()) << "only the text shown changes";
+    EXPECT_EQ(pupil.firstName.view(), before.firstName.view());
+  }
+}
+
 class PupilCodeFromParametersTest : public testing::InTempDir {
  protected:
   void TearDown() override {

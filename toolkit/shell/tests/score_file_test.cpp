@@ -22,6 +22,7 @@
 #include "platform/dos/fault.h"
 #include "platform/dos/update_file.h"
 #include "platform/text/cp437.h"
+#include "tests/support/score_bytes.h"
 #include "tests/support/temp_dir.h"
 #include "toolkit/help/tests/scripted_test.h"
 #include "toolkit/system/memory.h"
@@ -30,51 +31,16 @@ namespace tk {
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<uint8_t>;
+using Bytes = std::string;
+using test_support::HeaderBytes;
+using test_support::RecordBytes;
 
 // Score files live in the current directory: every test has a fresh one.
 class ScoreFileTest : public testing::InTempDir {
  protected:
-  static void WriteBytes(const std::string& name, const Bytes& bytes) {
-    WriteFile(name, std::string(bytes.begin(), bytes.end()));
-  }
-  static Bytes ReadBytes(const std::string& name) {
-    std::string s = ReadFile(name);
-    return Bytes(s.begin(), s.end());
-  }
+  static void WriteBytes(const std::string& name, const Bytes& bytes) { WriteFile(name, bytes); }
+  static Bytes ReadBytes(const std::string& name) { return ReadFile(name); }
 };
-
-// A counted text field of 1 + capacity bytes, the unused bytes filled with `fill`.
-void Field(Bytes& out, std::string_view text, size_t capacity, uint8_t fill = 0) {
-  out.push_back(uint8_t(text.size()));
-  for (size_t i = 0; i < capacity; ++i)
-    out.push_back(i < text.size() ? uint8_t(text[i]) : fill);
-}
-void Int16(Bytes& out, uint16_t v) {
-  out.push_back(uint8_t(v & 0xFF));
-  out.push_back(uint8_t(v >> 8));
-}
-Bytes HeaderBytes(std::string_view surname, std::string_view first, std::string_view cls,
-                  uint8_t fill = 0) {
-  Bytes b;
-  Field(b, surname, 20, fill);
-  Field(b, first, 20, fill);
-  Field(b, cls, 10, fill);
-  return b;
-}
-Bytes RecordBytes(std::string_view exercise, std::string_view program, uint16_t attempts,
-                  uint16_t best, uint8_t fill = 0) {
-  Bytes b;
-  Field(b, exercise, 8, fill);
-  Field(b, program, 8, fill);
-  Int16(b, attempts);
-  Int16(b, best);
-  return b;
-}
-Bytes operator+(Bytes a, const Bytes& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
 
 PupilHeader Pupil(std::string_view surname, std::string_view first, std::string_view cls) {
   PupilHeader h;
@@ -331,13 +297,11 @@ class SharedScoreFileTest : public ::testing::Test {
     dos::SetLockBounds(15000, 10000);
   }
   static void WriteBytes(const std::string& name, const Bytes& bytes) {
-    std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                std::streamsize(bytes.size()));
+    std::ofstream(name, std::ios::binary) << bytes;
   }
   static Bytes ReadBytes(const std::string& name) {
     std::ifstream in(name, std::ios::binary);
-    std::string s((std::istreambuf_iterator<char>(in)), {});
-    return Bytes(s.begin(), s.end());
+    return Bytes((std::istreambuf_iterator<char>(in)), {});
   }
   static std::vector<std::string> Names(const std::string& dir = ".") {
     std::vector<std::string> names;
@@ -467,7 +431,7 @@ TEST_F(SharedScoreFileTest, KillsAtRandomMomentsLeaveTheOldFileOrTheNew) {
                  std::equal(start.begin(), start.begin() + kUpdatedAt + 18, now.begin()) &&
                  std::equal(start.begin() + kUpdatedAt + 20, start.end(),
                             now.begin() + kUpdatedAt + 20);
-    int attempts = whole ? now[kUpdatedAt + 18] | now[kUpdatedAt + 19] << 8 : -1;
+    int attempts = whole ? uint8_t(now[kUpdatedAt + 18]) | uint8_t(now[kUpdatedAt + 19]) << 8 : -1;
     if (!whole || attempts < previous) {
       ++damaged;
       ADD_FAILURE() << "kill " << k << ": the file is neither the old one nor the new one";

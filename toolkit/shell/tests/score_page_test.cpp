@@ -79,7 +79,6 @@ TEST_F(ScorePageTest, RowsKeepTheirColumns) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(page.LineText(c.line).str(), c.text) << "line " << c.line;
-  page.Destroy(false);
 }
 
 TEST_F(ScorePageTest, AFilterKeepsOneProgramsRecordsInFileOrder) {
@@ -105,7 +104,6 @@ TEST_F(ScorePageTest, AFilterKeepsOneProgramsRecordsInFileOrder) {
     if (!c.bests.empty()) {
       EXPECT_EQ(page.LineText(3).view().substr(0, 2), " 1") << c.filter;  // numbered from 1
     }
-    page.Destroy(false);
   }
 }
 

@@ -37,7 +37,7 @@ class DirListTest : public ::testing::Test {
     tmp.Write(".cachée.fac", "");
     tmp.Write("Alpha/inner.fac", "");
     tmp.Write("a long name.fac", "");
-    dir = tmp.path() + "/";
+    dir = tmp.path().string() + "/";
   }
   TempDir tmp;
   std::string dir;

@@ -96,7 +96,7 @@ TEST(DosStreamTest, ReadWriteSeekTruncate) {
     DosStream s(tmp / "out.bin", DosStream::kCreate);
     ASSERT_TRUE(s.Ok());
     EXPECT_NE(s.handle, 0);
-    EXPECT_EQ(s.dirPart.view(), tmp.path() + "/");
+    EXPECT_EQ(s.dirPart.view(), tmp.path().string() + "/");
     EXPECT_EQ(s.namePart.view(), "out");
     EXPECT_EQ(s.extPart.view(), ".bin");
     s.Write("0123456789", 10);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/support/temp_dir.h"
+#include "platform/dos/paths.h"
 #include "platform/text/cp437.h"
 
 namespace tk {
@@ -31,7 +32,7 @@ TEST(FilesTest, FileExistsWhenItCanBeWritten) {
       {tmp / "missing/ANNE.sco", false},
       {tmp / "locked.sco", false},  // read-only counts as absent
       {tmp / "dir.sco", false},
-      {tmp.path() + "/" + std::string("ZOÉ.SCO"_cp), true},
+      {tmp.path().string() + "/" + std::string("ZOÉ.SCO"_cp), true},
       {"", false},
   };
   for (const auto& c : cases) EXPECT_EQ(FileExists(c.name), c.exists) << c.name;
@@ -82,6 +83,45 @@ TEST(FilesTest, DataDirIsBesideTheProgramOrInTheInstalledShare) {
   for (const auto& c : cases) {
     EXPECT_EQ(DataDir(tmp / c.exeDir), tmp / c.dataDir) << c.exeDir;
   }
+}
+
+TEST(FilesTest, DataFilesAreLookedForBesideTheSeriesThenInTheTeachersFolderThenInstalled) {
+  TempDir tmp;
+  for (const char* dir : {"bin", "classe", "classe/Exercices", "series", "classe/Exercices/sub.fac"})
+    tmp.MakeDir(dir);
+  for (const char* file : {"bin/tables.fac", "bin/tables.hlp", "bin/FRACTION.DAT", "bin/d12.pcx",
+                           "bin/sub.fac", "classe/Exercices/Tables.FAC", "classe/Exercices/mien.fac",
+                           "classe/Exercices/d12.pcx", "series/d12.pcx"})
+    tmp.Write(file, "");
+  const std::string bin = tmp / "bin/", teacher = tmp / "classe/Exercices/", series = tmp / "series/";
+  struct Case {
+    std::string teacherDir, name, beside, found;
+  } cases[] = {
+      // Without --classe, the installed data only, as before.
+      {"", "tables.fac", "", bin + "tables.fac"},
+      {"", "mien.fac", "", bin + "mien.fac"},
+      // With it, the teacher's file of the same name hides the bundled one, whatever the case.
+      {teacher, "tables.fac", "", teacher + "Tables.FAC"},
+      {teacher, "tables.hlp", "", bin + "tables.hlp"},
+      {teacher, "mien.fac", "", teacher + "mien.fac"},
+      {teacher, "absent.fac", "", bin + "absent.fac"},  // found nowhere: the usual place
+      {teacher, "sub.fac", "", bin + "sub.fac"},         // a folder is no file
+      // A series' pictures: beside it first.
+      {teacher, "d12.pcx", series, series + "d12.pcx"},
+      {teacher, "d12.pcx", tmp / "classe/", teacher + "d12.pcx"},
+      {"", "d12.pcx", tmp / "nothing/", bin + "d12.pcx"},
+      {"", "FRACTION.DAT", "", bin + "FRACTION.DAT"},
+  };
+  const Text<255> savedDir = ProgramDir;
+  ProgramDir = bin;
+  for (const auto& c : cases) {
+    TeacherDir = c.teacherDir;
+    std::string found = FindDataFile(c.name, c.beside);
+    // The teacher's name is found whatever its case; compare without it.
+    EXPECT_TRUE(dos::SameName(found, c.found)) << c.name << " beside " << c.beside << ": " << found;
+  }
+  TeacherDir.clear();
+  ProgramDir = savedDir;
 }
 
 }  // namespace

@@ -72,14 +72,15 @@ TEST_F(ApplicationTest, ScreenSizeFollowsTheDriverChoice) {
     int driver, w, h;
   } cases[] = {{0, 640, 480}, {9, 640, 480}, {3, 640, 350}};
   for (const auto& c : cases) {
-    TestApp app(c.driver);
-    EXPECT_TRUE(app.StatusOk());
-    EXPECT_EQ(app.width, c.w) << c.driver;
-    EXPECT_EQ(app.height, c.h) << c.driver;
-    EXPECT_EQ(app.flags, Selectable | Active);
-    EXPECT_EQ(inputState().hidingCount, 0);
-    EXPECT_EQ(inputState().lastX, c.w / 2);
-    app.Destroy(false);
+    {
+      TestApp app(c.driver);
+      EXPECT_TRUE(app.StatusOk());
+      EXPECT_EQ(app.width, c.w) << c.driver;
+      EXPECT_EQ(app.height, c.h) << c.driver;
+      EXPECT_EQ(app.flags, Selectable | Active);
+      EXPECT_EQ(inputState().hidingCount, 0);
+      EXPECT_EQ(inputState().lastX, c.w / 2);
+    }
     EXPECT_FALSE(graph::Active());
   }
 }
@@ -89,7 +90,6 @@ TEST_F(ApplicationTest, NoDisplayGivesStatus10AndItsText) {
   TestApp app(0);
   EXPECT_EQ(app.status, kStatusNoVideo);
   EXPECT_EQ(app.ErrorText().utf8(), "Erreur d'initialisation du système vidéo.");
-  app.Destroy(false);
 }
 
 TEST_F(ApplicationTest, AltXEndsTheApplicationThroughQuitRequested) {
@@ -97,7 +97,6 @@ TEST_F(ApplicationTest, AltXEndsTheApplicationThroughQuitRequested) {
   input::keyboard().PushCode(301);
   EXPECT_EQ(RunModal(&app), 2);
   EXPECT_EQ(app.quits, 1);
-  app.Destroy(false);
 }
 
 TEST_F(ApplicationTest, OnlyTheLaterOfTwoPostsArrives) {
@@ -107,7 +106,6 @@ TEST_F(ApplicationTest, OnlyTheLaterOfTwoPostsArrives) {
   input::keyboard().PushCode(301);
   RunModal(&app);
   EXPECT_EQ(app.commands, std::vector<uint16_t>{102});
-  app.Destroy(false);
 }
 
 TEST_F(ApplicationTest, ExecViewLoadsAndStoresOnlyWhenAccepted) {
@@ -128,7 +126,6 @@ TEST_F(ApplicationTest, ExecViewLoadsAndStoresOnlyWhenAccepted) {
     EXPECT_TRUE(before->Has(Active));  // the view active before the dialog is again
     EXPECT_EQ(app.firstChild, before);
     EXPECT_EQ(before->next, nullptr);  // the dialog is gone
-    app.Destroy(false);
   }
 }
 
@@ -140,7 +137,6 @@ TEST_F(ApplicationTest, AltXInADialogEndsItThenReachesTheApplication) {
   EXPECT_EQ(RunModal(&app), 2);
   EXPECT_EQ(app.execResult, 2);
   EXPECT_EQ(app.quits, 1);
-  app.Destroy(false);
 }
 
 TEST_F(ApplicationTest, ExecViewRefusesNoneAndUnsoundViews) {
@@ -154,14 +150,13 @@ TEST_F(ApplicationTest, ExecViewRefusesNoneAndUnsoundViews) {
   alsoBroken->status = kStatusNoMemory;
   InsertView(alsoBroken);
   EXPECT_EQ(app.firstChild, nullptr);
-  app.Destroy(false);
 }
 
 TEST_F(ApplicationTest, ViewsComeFromTheAllocationService) {
   size_t before = BytesInUse();
   View* v = new View(0, 0, 1, 1);
   EXPECT_GE(BytesInUse() - before, sizeof(View));
-  v->Destroy(true);
+  tk::DestroyView(v);
   EXPECT_EQ(BytesInUse(), before);
   SetMemoryBudget(BytesInUse());
   EXPECT_EQ(new View(0, 0, 1, 1), nullptr);
@@ -180,8 +175,7 @@ TEST_F(ApplicationTest, WithoutAScreenTheRunEndsAtOnce) {
   app.dialog = new Dialog;
   EXPECT_EQ(RunModal(&app), 2);
   EXPECT_EQ(app.quits, 1);
-  app.dialog->Destroy(true);
-  app.Destroy(false);
+  tk::DestroyView(app.dialog);
 }
 
 }  // namespace

@@ -101,6 +101,5 @@ int main(int argc, char** argv) {
   } else {
     std::printf("%s\n", app.ErrorText().utf8().c_str());
   }
-  app.Destroy(false);
   return 0;
 }

@@ -61,7 +61,6 @@ TEST(ViewTest, ContainsIncludesLastColumnAndRow) {
   }
   EXPECT_EQ(child->Origin().x, 110);
   EXPECT_EQ(child->Origin().y, 70);
-  owner.Destroy(false);
 }
 
 TEST(ViewTest, AppendChainKeepsOrderAfterExistingChildren) {
@@ -81,7 +80,6 @@ TEST(ViewTest, AppendChainKeepsOrderAfterExistingChildren) {
   }
   EXPECT_EQ(order, (std::vector<View*>{first, a, b, c}));
   EXPECT_EQ(a->prev, first);
-  owner.Destroy(false);
 }
 
 TEST(ViewTest, DestroyUnlinksFirstAndMiddleChildren) {
@@ -92,14 +90,14 @@ TEST(ViewTest, DestroyUnlinksFirstAndMiddleChildren) {
   owner.AppendChildren(a);
   owner.AppendChildren(b);
   owner.AppendChildren(c);
-  a->Destroy(true);
+  tk::DestroyView(a);
   EXPECT_EQ(owner.firstChild, b);
   EXPECT_EQ(b->prev, nullptr);
   owner.AppendChildren(new View(0, 0, 1, 1));
-  c->Destroy(true);  // now a middle child
+  tk::DestroyView(c);  // now a middle child
   EXPECT_EQ(b->next->prev, b);
   EXPECT_EQ(b->next->next, nullptr);
-  owner.Destroy(false);
+  owner.DestroyChildren();
   EXPECT_EQ(owner.firstChild, nullptr);
 }
 
@@ -122,7 +120,6 @@ TEST(ViewTest, StatusAndErrorTextAggregateTheTree) {
   EXPECT_EQ(owner.ErrorText().view(), " Erreur en lecture du fichier. ");
   owner.status = kStatusCloseError;
   EXPECT_EQ(owner.ErrorText().utf8(), " Erreur à la fermeture du fichier. ");
-  owner.Destroy(false);
 }
 
 TEST(ViewTest, ActiveChildSeesEventFirstAndConsumesIt) {
@@ -140,7 +137,6 @@ TEST(ViewTest, ActiveChildSeesEventFirstAndConsumesIt) {
   owner.OnEvent(e);
   EXPECT_EQ(log, std::vector<std::string>{"b"});
   EXPECT_EQ(e.kind, Nothing);
-  owner.Destroy(false);
 }
 
 TEST(ViewTest, UnconsumedEventReachesEveryChildOnce) {
@@ -154,7 +150,6 @@ TEST(ViewTest, UnconsumedEventReachesEveryChildOnce) {
   Event e = Event::MakeKey('x');
   owner.OnEvent(e);
   EXPECT_EQ(log, (std::vector<std::string>{"b", "a", "c"}));
-  owner.Destroy(false);
 }
 
 TEST(ViewTest, ActivateMovesTheFocusAndSkipsUnselectable) {
@@ -176,7 +171,6 @@ TEST(ViewTest, ActivateMovesTheFocusAndSkipsUnselectable) {
   EXPECT_FALSE(b->IsActiveChain());  // the owner itself is not active
   owner.flags |= Active;
   EXPECT_TRUE(b->IsActiveChain());
-  owner.Destroy(false);
 }
 
 TEST(ViewTest, QuitCommandEndsTheViewAndIsPostedAgain) {
@@ -221,7 +215,6 @@ TEST(ViewTest, ClickActivatesOnlyUnderAnActiveOwner) {
   e.kind = LeftDown;
   owner.OnEvent(e);
   EXPECT_TRUE(field->Has(Active));
-  owner.Destroy(false);
 }
 
 // A record view: its data is one byte.
@@ -250,7 +243,6 @@ TEST(ViewTest, DataRecordWalksChildrenInOrder) {
   dialog.StoreData(record);
   EXPECT_EQ(record[0], 1);
   EXPECT_EQ(record[1], 9);
-  dialog.Destroy(false);
 }
 
 }  // namespace
@@ -268,7 +260,6 @@ class ViewOnScreenTest : public ::testing::Test {
     app = std::make_unique<Application>(9);
   }
   void TearDown() override {
-    app->Destroy(false);
     app.reset();
     host::Install(nullptr);
   }
@@ -418,7 +409,7 @@ TEST_F(ViewOnScreenTest, PointerTakesTheShapeOfTheViewUnderIt) {
   EXPECT_EQ(cursorOwner, panel);
   EXPECT_EQ(inputState().currentShape, &GrabCursor);
   moveTo(120, 115);
-  button->Destroy(true);  // the pointer goes back to the owner's shape
+  tk::DestroyView(button);  // the pointer goes back to the owner's shape
   EXPECT_EQ(inputState().currentShape, &GrabCursor);
   EXPECT_EQ(cursorOwner, panel);
   moveTo(5, 5);

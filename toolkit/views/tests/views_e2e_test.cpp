@@ -97,7 +97,7 @@ TEST(ViewsEndToEnd, ScreenshotShowsTheFrameWithoutThePointer) {
   std::filesystem::create_directory(dir / "shots");
   auto r = RunDemo(dir, "move 150 80\nscreenshot shots/a.png\nkey Alt-X\n", {"/EGA"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  e2e::Image img;
+  e2e::Screenshot img;
   ASSERT_TRUE(e2e::ReadPng(dir / "shots" / "a.png", img));  // relative to the program's directory
   ASSERT_EQ(img.width, 640);
   ASSERT_EQ(img.height, 350);

@@ -6,6 +6,8 @@
 #include <map>
 #include <string>
 
+#include "tests/support/temp_dir.h"
+
 namespace fp = fraction_pictures;
 using fp::Figure;
 using fp::Shape;
@@ -125,13 +127,14 @@ TEST(FractionPictures, ProblemsAreToldInFrenchAndDrawNothing) {
       {{Shape::kDisc, 4, 1, 1, 1, 16}, "Cette couleur est réservée"},
       {{static_cast<Shape>(99), 4, 1}, "Cette forme n'existe pas"},
   };
+  const test_support::TempDir dir;
   for (const Case& c : cases) {
     SCOPED_TRACE(Describe(c.figure));
     const std::optional<std::string> problem = fp::Problem(c.figure);
     ASSERT_TRUE(problem);
     EXPECT_EQ(problem->rfind(c.begins, 0), 0u) << *problem;
     EXPECT_TRUE(fp::EncodePcx(c.figure).empty());
-    EXPECT_FALSE(fp::WritePcx(testing::TempDir() + "/problem.pcx", c.figure));
+    EXPECT_FALSE(fp::WritePcx(dir / "problem.pcx", c.figure));
   }
 }
 
@@ -159,8 +162,8 @@ TEST(FractionPictures, PcxOfAFigureIsASixteenColourPictureOfTheBox) {
   EXPECT_EQ(pcx[65], 4);  // four planes
   EXPECT_EQ(pcx[8] | pcx[9] << 8, fp::kWidth - 1);
   EXPECT_EQ(pcx[10] | pcx[11] << 8, fp::kHeight - 1);
-  const std::string path = testing::TempDir() + "/rect.pcx";
-  ASSERT_TRUE(fp::WritePcx(path, {Shape::kRectangle, 4, 3}));
+  const test_support::TempDir dir;
+  ASSERT_TRUE(fp::WritePcx(dir / "rect.pcx", {Shape::kRectangle, 4, 3}));
 }
 
 TEST(FractionPictures, ChoosableColoursLeaveOutBlackGreysAndWhite) {

@@ -41,14 +41,22 @@ TEST(IconsTest, EachSizeIsDrawnOnAClearBackground) {
     EXPECT_GT(others, 0);
     EXPECT_GT(CountIn(pie, 15, h + 1, 0, size - 1, h - 2), 0);
   }
+  // The workshop: a white sheet on the left, a yellow pencil over its right side.
+  for (int size : {16, 48, 256}) {
+    auto sheet = *DrawIcon("atelier", size);
+    int h = size / 2;
+    EXPECT_EQ(sheet.At(size - 1, size - 1), kClear);
+    EXPECT_GT(CountIn(sheet, 15, 0, 0, h - 1, size - 1), 0) << size;
+    EXPECT_GT(CountIn(sheet, 14, h, 0, size - 1, size - 1), 0) << size;
+  }
   EXPECT_FALSE(DrawIcon("bilan", 48));
 }
 
 TEST(IconsTest, TheBuildWritesEveryMenuSizeAsPng) {
   for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
-    for (const char* program : {"trialien", "fraction"}) {
+    for (const char* program : {"trialien", "fraction", "atelier"}) {
       std::string s = std::to_string(size);
-      e2e::Image png;
+      e2e::Screenshot png;
       std::string file = std::string(SUITE_ICON_DIR) + "/" + s + "x" + s + "/apps/" SUITE_PACKAGE "-" + program + ".png";
       ASSERT_TRUE(e2e::ReadPng(file, png)) << file;
       EXPECT_EQ(png.width, size);

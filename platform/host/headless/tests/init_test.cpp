@@ -80,8 +80,11 @@ TEST(InitTest, ClassOptionChangesToTheClassFolderOnlyWhenGiven) {
   setenv("EXERCICES_CLASSE", (tmp / "cm1").c_str(), 1);
   ASSERT_EQ(InitWith({"--headless"}), -1);
   EXPECT_EQ(std::filesystem::current_path(), start);  // from a terminal: where it was started
+  EXPECT_EQ(options().classFolder, "");
   ASSERT_EQ(InitWith({"--headless", "--classe"}), -1);
   EXPECT_EQ(std::filesystem::current_path(), tmp / "cm1");
+  // The teacher's files are looked for there.
+  EXPECT_EQ(options().classFolder, std::filesystem::canonical(tmp / "cm1").string() + "/");
   std::filesystem::current_path(start);
   setenv("EXERCICES_CLASSE", (tmp / "absent").c_str(), 1);
   testing::internal::CaptureStderr();

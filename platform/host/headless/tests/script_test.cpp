@@ -17,6 +17,7 @@ std::string Describe(const ScriptStep& s) {
     case ScriptStep::kTick: return "tick " + std::to_string(s.x);
     case ScriptStep::kScreenshot: return "screenshot " + s.file;
     case ScriptStep::kDump: return "dump " + s.file;
+    case ScriptStep::kReadAloud: return "read aloud";
   }
   return "?";
 }
@@ -52,6 +53,8 @@ TEST(ScriptTest, CommandsBecomeTheStepsAPersonMakes) {
        {"buttons 1", "move 1 1", "buttons 3", "buttons 1", "buttons 0"}},
       {"key Enter\nkey Esc\nkey F1\nkey F10\nkey Alt-X\nkey Alt-F1\nkey Shift-Tab",
        {"key 13", "key 27", "key 315", "key 324", "key 301", "key 360", "key 271"}},
+      // F12 is the host's reading key, never a key of the program.
+      {"key F12\nkey F1", {"read aloud", "key 315"}},
       {"key Ctrl-PgUp\nkey Ctrl-PgDn\nkey Ctrl-Y\nkey Del",
        {"key 388", "key 374", "key 25", "key 339"}},
       // The rest of the line after one blank, in code page 437, '#' included.

@@ -24,7 +24,7 @@ const std::vector<std::string> kArgs{"--seed=1", "addition", "ZOE"};
 // Its " Lister " button spans 333..406 x 215..232; the dialog around it does nothing.
 constexpr int kListerX = 333, kListerY = 215;
 
-std::vector<uint32_t> Colours(const e2e::Image& image) {
+std::vector<uint32_t> Colours(const e2e::Screenshot& image) {
   std::vector<uint32_t> rgb;
   for (uint8_t i : image.pixels) rgb.push_back(image.palette.at(i));
   return rgb;
@@ -45,7 +45,7 @@ const Reference& Screens() {
                                "\nscreenshot c.png\nkey Alt-X\n";
     e2e::RunResult run = e2e::RunScript("trialien", script, dir, {"addition", "ZOE"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    e2e::Image a, b, c;
+    e2e::Screenshot a, b, c;
     if (e2e::ReadPng(dir / "a.png", a) && e2e::ReadPng(dir / "b.png", b) &&
         e2e::ReadPng(dir / "c.png", c) && a.width == 640 && a.height == 480)
       *r = {Colours(a), Colours(b), Colours(c)};

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -12,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/host/sdl/sdl_audio.h"
 #include "platform/host/sdl/tests/test_frame.h"
 #include "platform/input/keyboard.h"
 #include "platform/input/keys.h"
@@ -55,6 +57,13 @@ TEST(SdlGeometry, WindowSizesForTheScreen) {
     EXPECT_EQ(FitScale(c.w, c.h), c.scale);
     EXPECT_EQ(DefaultWindowSize(c.w, c.h), c.window);
   }
+  struct Smallest {
+    int w, h;
+    Size size;
+  } smallest[] = {{1366, 768, {640, 480}}, {1920, 1080, {640, 480}}, {640, 480, {640, 480}},
+                  {800, 450, {600, 450}}, {600, 800, {600, 450}}, {3, 2, {4, 3}}};
+  for (const auto& c : smallest)
+    EXPECT_EQ(MinimumWindowSize(c.w, c.h), c.size) << c.w << "x" << c.h;
 }
 
 TEST(SdlKeys, PressesBecomeBiosCodes) {
@@ -609,6 +618,31 @@ TEST_F(SdlHostTest, IdleWaitsForInputAndTicksOnlyWhileAButtonIsHeld) {
   const uint32_t after = h.Ticks();
   EXPECT_NE(after, start);
   EXPECT_LE((after + kTicksPerDay - start) % kTicksPerDay, 3u);
+}
+
+// The sound out on SDL's dummy driver, as on a machine without a sound card: opened only
+// when asked, it takes the voice as time goes, and a new text drops what was not heard.
+TEST(SdlAudioTest, OpenedOnlyWhenAskedAndPlayedAsTimeGoes) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  SdlHost host(platform::Options{});
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "nothing is opened before a speaker asks";
+  auto* audio = dynamic_cast<SdlAudio*>(host.OpenAudio());
+  ASSERT_NE(audio, nullptr) << SDL_GetError();
+  EXPECT_EQ(host.OpenAudio(), audio) << "one device for the run";
+  EXPECT_TRUE(audio->RealTime());
+  std::vector<int16_t> second(kAudioRate / 10, 1000);
+  audio->Write(AudioChannel::kCue, second.data(), second.size());
+  audio->Write(AudioChannel::kVoice, second.data(), second.size());
+  for (int i = 0; i < 200 && audio->voiceSamplesPlayed() == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_GT(audio->voiceSamplesPlayed(), 0u);
+  EXPECT_LE(audio->voiceSamplesPlayed(), second.size());
+  // A tenth of a second of voice, cleared at once: hardly any of it is ever played.
+  audio->Write(AudioChannel::kVoice, second.data(), second.size());
+  audio->Clear(AudioChannel::kVoice);
+  std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  EXPECT_LT(audio->voiceSamplesPlayed(), second.size() + 2048u);
+  unsetenv("SDL_AUDIODRIVER");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/host/sdl/tests/x_session.h"
 
@@ -134,6 +135,54 @@ TEST(TrialienInAWindow, TakesKeysAndClicks) {
   ASSERT_TRUE(p.WaitExit(Ms(10000), code)) << "still running after Alt-X";
   EXPECT_EQ(code, 0) << ReadFile(dir / "err");
   EXPECT_FALSE(std::filesystem::exists(dir / "ZOE.sco"));
+}
+
+}  // namespace
+
+namespace {
+
+// The options for every pupil in a real window: the contrast colours reach the window
+// (the code window's grey is the darker one), the voice opens SDL's dummy audio device
+// and speaks, and F12 is the host's own key: the picture does not change.
+TEST(TrialienInAWindow, ShowsTheColourModeAndReadsAloudWithF12NeverSeen) {
+  std::string why = WhyNoSession(true);
+  if (!why.empty()) GTEST_SKIP() << why;
+  Xvfb server;
+  std::string error;
+  ASSERT_TRUE(server.Start(1000, 800, error)) << error;
+  Xdo xdo(server);
+  TempDir dir;
+  Process p;
+  std::vector<std::string> env = server.Env();
+  env.push_back("SDL_AUDIODRIVER=dummy");
+  ASSERT_TRUE(p.Start(kProgram, {"--scale=1", "--voix", "--sons", "--couleurs=contraste",
+                                 "--parole=lu.txt", "addition", "ZOE"},
+                      env, dir / "out", dir / "err", dir.path()));
+  unsigned long window = xdo.WaitWindow(p.pid(), Ms(10000));
+  ASSERT_NE(window, 0u) << "no window; stderr: " << ReadFile(dir / "err");
+  ASSERT_TRUE(xdo.Focus(window));
+  Picture asked, after;
+  ASSERT_TRUE(SettledPicture(server, window, asked, error)) << error;
+  std::set<uint32_t> colours(asked.rgb.begin(), asked.rgb.end());
+  EXPECT_TRUE(colours.count(0x767676)) << "the contrast grey of the code window";
+  EXPECT_FALSE(colours.count(0xAAAAAA)) << "the standard grey";
+
+  ASSERT_TRUE(xdo.Do({"mousemove", "--window", std::to_string(window), "320", "196"}));
+  ASSERT_TRUE(xdo.Do({"key", "F12"}));
+  ASSERT_TRUE(SettledPicture(server, window, after, error)) << error;
+  EXPECT_TRUE(p.Running());
+  // Only the pointer moved: the rest of the picture is the same.
+  long differ = 0;
+  for (size_t i = 0; i < after.rgb.size(); ++i) differ += after.rgb[i] != asked.rgb[i];
+  EXPECT_LT(differ, 400) << "F12 reached the program";
+
+  ASSERT_TRUE(xdo.Do({"key", "alt+x"}));
+  int code = -1;
+  ASSERT_TRUE(p.WaitExit(Ms(10000), code)) << "still running after Alt-X";
+  EXPECT_EQ(code, 0) << ReadFile(dir / "err");
+  EXPECT_EQ(ReadFile(dir / "err").find("son :"), std::string::npos) << ReadFile(dir / "err");
+  // The code window said when it opened, and again under the pointer with F12.
+  EXPECT_EQ(ReadFile(dir / "lu.txt"), "Entre ton code :\nEntre ton code :\n");
 }
 
 }  // namespace

@@ -61,7 +61,6 @@ inline int Main(int argc, char** argv, const char* name, DemoApp::Start start,
   static DemoApp app(driver, start, handle);
   tk::PostCommand(DemoApp::StartCommand, &app);
   tk::RunModal(&app);
-  app.Destroy(false);
   return 0;
 }
 

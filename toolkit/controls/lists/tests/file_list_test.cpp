@@ -91,7 +91,6 @@ TEST_F(FileListTest, DirectoriesFirstThenTheFilesOfThePatternSortedWithTheirSize
   EXPECT_EQ(list.SelectedPath(), Dir() + "..");
   list.SetCurrent(6);
   EXPECT_EQ(list.SelectedPath(), Dir() + "a-very-long-name.fac");
-  list.Destroy(false);
 }
 
 TEST_F(FileListTest, MaskForms) {
@@ -116,7 +115,6 @@ TEST_F(FileListTest, MaskForms) {
     EXPECT_EQ(list.entries->Pattern(), c.pattern);
     EXPECT_EQ(list.ItemCount(), c.count);
     EXPECT_EQ(list.current, c.count ? 1 : 0);
-    list.Destroy(false);
   }
   dos::SetCurrentDir(saved);
 }
@@ -134,7 +132,6 @@ TEST_F(FileListTest, AMaskLongerThanEightyCharactersNamesItsOwnDirectory) {
   EXPECT_EQ(list.entries->Pattern(), "*.fac");
   EXPECT_EQ(list.ItemCount(), 2);
   EXPECT_EQ(list.ItemText(2), "deep.fac           0");
-  list.Destroy(false);
 }
 
 TEST_F(FileListTest, AcceptingADirectoryEntersItAndAFileIsLeftToTheWindow) {
@@ -161,6 +158,47 @@ TEST_F(FileListTest, AcceptingADirectoryEntersItAndAFileIsLeftToTheWindow) {
   EXPECT_TRUE(Send(window, Event::MakeCommand(AcceptCommand)));
   EXPECT_EQ(window->endState, 1);  // the window took it
   EXPECT_EQ(list->SelectedPath(), Dir() + "a.fac");
+}
+
+TEST_F(FileListTest, AFirstFolderAddsItsFilesAndHidesTheDirectorysOfTheSameName) {
+  // The teacher's exercises among the bundled ones.
+  e2e::TempDir teacher;
+  teacher.Write("mien.fac", "123");
+  teacher.Write("B.FAC", "1");  // hides b.fac, whatever the case
+  teacher.Write("notes.txt", "");
+  fs::create_directory(teacher / "dossier.fac");
+  const std::string first = teacher.path().string() + "/";
+  FileList owned(2, 10, Mask(), first);
+  FileList* list = &owned;
+  EXPECT_EQ(list->status, 0);
+  EXPECT_EQ(Items(*list), (std::vector<std::string>{
+                              "..           < REP >",
+                              "Alpha        < REP >",
+                              "beta         < REP >",
+                              "ABCDEFGH.FAC       5",
+                              "B.FAC              1",
+                              "Z.FAC              0",
+                              "a-very-long-n      1",
+                              "a.fac           1234",
+                              "mien.fac           3",
+                          }));
+  list->SetCurrent(5);
+  EXPECT_EQ(list->SelectedPath(), first + "B.FAC");
+  list->SetCurrent(9);
+  EXPECT_EQ(list->SelectedPath(), first + "mien.fac");
+  list->SetCurrent(8);
+  EXPECT_EQ(list->SelectedPath(), Dir() + "a.fac");
+  // Another directory is listed alone; back in the first one, the folder's files are back.
+  list->entries->ChangeDir(Dir() + "beta");
+  EXPECT_EQ(list->ItemCount(), 3);
+  list->entries->ChangeDir(Dir());
+  EXPECT_EQ(list->ItemCount(), 9);
+  list->SetCurrent(9);
+  EXPECT_EQ(list->SelectedPath(), first + "mien.fac");
+  // A first folder that does not exist adds nothing.
+  FileList alone(2, 10, Mask(), Dir() + "nowhere/");
+  EXPECT_EQ(alone.status, 0);
+  EXPECT_EQ(alone.ItemCount(), 8);
 }
 
 TEST_F(FileListTest, EmptyListAcceptsNothing) {
@@ -250,7 +288,7 @@ TEST_F(FileListTest, NewDirectoryPromptTakesAPath) {
     if (c.refused) {
       EXPECT_EQ(Frame::Grab().Differences(before), 0);
     }
-    window->Destroy(true);
+    tk::DestroyView(window);
     steps.NextCase();
   }
   dos::SetCurrentDir(savedDir);
@@ -276,7 +314,7 @@ TEST_F(FileListTest, NewDirectoryPromptCancelledOrEmptyChangesNothing) {
     EXPECT_EQ(list->entries->DirName(), Dir());
     EXPECT_EQ(list->current, 4);
     EXPECT_EQ(Frame::Grab().Differences(before), 0);
-    window->Destroy(true);
+    tk::DestroyView(window);
     steps.NextCase();
   }
 }
@@ -302,7 +340,7 @@ TEST_F(FileListTest, WithoutMemoryForTheListingTheListIsUnsoundAndEmpty) {
   EXPECT_EQ(list->current, 0);
   EXPECT_EQ(list->SelectedPath(), "");
   EXPECT_EQ(list->ErrorText(), " Mémoire insuffisante pour continuer. "_cp);
-  list->Destroy(true);
+  tk::DestroyView(list);
 }
 
 }  // namespace

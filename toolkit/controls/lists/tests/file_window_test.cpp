@@ -60,7 +60,7 @@ TEST_F(FileWindowTest, WindowAroundATwoColumnListWithALineBetweenTheColumns) {
   EXPECT_EQ(f.At(kListX, kListY), DarkGrey);
   EXPECT_EQ(f.At(kListX, kListY + 12), LightGrey);
   EXPECT_EQ(f.Count(Blue, kX, kY, kX + 335, kY + 141), 0);
-  w->Destroy(true);
+  tk::DestroyView(w);
 }
 
 TEST_F(FileWindowTest, ChooseFileAnswersThePathOfTheFileAccepted) {

@@ -126,7 +126,7 @@ TEST_F(ItemListTest, KeysAndCommandsMoveByItemsColumnsAndPages) {
     Frame moved = Frame::Grab();
     Repaint();
     EXPECT_EQ(Frame::Grab().Differences(moved), 0);
-    window->Destroy(true);
+    tk::DestroyView(window);
   }
 }
 

@@ -37,7 +37,7 @@ void Start(demo::DemoApp&) {
     uint8_t end = RunModal(w);
     demo::Say("end", std::to_string(end));
     demo::Say("current", std::to_string(w->list->current));
-    w->Destroy(true);
+    tk::DestroyView(w);
   } else if (kind == "choose") {
     demo::Say("chosen", "[" + ChooseFile(demo::Param(3)).str() + "]");
   }

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "toolkit/controls/lists/tests/e2e_helpers.h"
+#include "toolkit/controls/tests/demo_e2e.h"
 
 namespace {
 

@@ -60,7 +60,7 @@ TEST_F(PictureMessageTest, BubbleIsSizedToItsLines) {
     ViewDescription d;
     bubble.Describe(d);
     EXPECT_EQ(d.lines, c.lines);
-    bubble.Destroy(false);
+    bubble.DestroyChildren();
     delete lines;
   }
   SpeechBubble none(0, 0, nullptr);
@@ -95,7 +95,7 @@ TEST_F(PictureMessageTest, BubbleIsABoxWithATailAndLeavesTheRestOfItsRectangle) 
     EXPECT_GT(f.Count(Black, 100 + 25, 100 + 16 * i - 11, 100 + 25 + 55, 100 + 16 * i - 4), 0)
         << i;
   EXPECT_EQ(f.Count(Black, 100 + 25, 100 + 42, 100 + w - 2, 100 + h - 11), 0);
-  bubble->Destroy(true);
+  tk::DestroyView(bubble);
   delete lines;
 }
 
@@ -133,18 +133,18 @@ TEST_F(PictureMessageTest, LayoutOfPictureBubbleAndOk) {
     ViewDescription d;
     m.bubble->Describe(d);
     EXPECT_EQ(d.lines, c.lines);
-    m.Destroy(false);
   }
 }
 
 TEST_F(PictureMessageTest, GivenLinesAreShownAndNotOwned) {
   StringList* lines = Lines({"abc", "de"});
-  PictureMessage m(10, 10, lines, Logo());
-  EXPECT_TRUE(m.StatusOk());
-  EXPECT_EQ(m.lines, lines);
-  EXPECT_EQ(m.ownLines, nullptr);
-  EXPECT_EQ(m.bubble->height, 64);
-  m.Destroy(false);
+  {
+    PictureMessage m(10, 10, lines, Logo());
+    EXPECT_TRUE(m.StatusOk());
+    EXPECT_EQ(m.lines, lines);
+    EXPECT_EQ(m.ownLines, nullptr);
+    EXPECT_EQ(m.bubble->height, 64);
+  }
   EXPECT_EQ(lines->Count(), 2);
 
   // Shown and closed, it puts back the screen it covered, as one made from a text does.
@@ -153,7 +153,7 @@ TEST_F(PictureMessageTest, GivenLinesAreShownAndNotOwned) {
   auto* shown = new PictureMessage(10, 10, lines, Logo());
   InsertView(shown);
   EXPECT_GT(Frame::Grab().Differences(before), 0);
-  shown->Destroy(true);
+  tk::DestroyView(shown);
   EXPECT_EQ(Frame::Grab().Differences(before), 0);
   delete lines;
 }
@@ -257,14 +257,13 @@ TEST_F(PictureMessageTest, StatusTellsWhyThePictureCannotBeShown) {
   for (const auto& c : cases) {
     PictureMessage m(0, 0, "abc", (dir / c.file).string());
     EXPECT_EQ(m.status, c.status) << c.file;
-    m.Destroy(false);
   }
   SetMemoryBudget(BytesInUse() + sizeof(PictureMessage));
   auto* m = new PictureMessage(0, 0, "abc", Logo());
   SetMemoryBudget(std::nullopt);
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(m->status, kStatusNoMemory);
-  m->Destroy(true);
+  tk::DestroyView(m);
 }
 
 }  // namespace

@@ -196,7 +196,6 @@ TEST_F(RadioButtonTest, DataRecordHasOneBytePerRadioButton) {
   w.LoadData(std::vector<uint8_t>{1, 1, 0, 0}.data());  // reads nothing
   EXPECT_FALSE(w.radios[0]->pressed);
   EXPECT_TRUE(w.radios[2]->pressed);
-  w.Destroy(false);
   inputState().pending = Event{};
 }
 
@@ -215,7 +214,6 @@ TEST_F(RadioButtonTest, PressFromTheProgramPostsAndReleaseOfTheOnlyOneDoesNothin
   w.radios[0]->Release();  // not pressed; another one is
   EXPECT_FALSE(w.radios[0]->pressed);
   EXPECT_EQ(pending.kind, Nothing);
-  w.Destroy(false);
 }
 
 TEST_F(RadioButtonTest, NoKeyFiresARadioButton) {
@@ -228,7 +226,7 @@ TEST_F(RadioButtonTest, NoKeyFiresARadioButton) {
     EXPECT_EQ(e.kind, KeyPress) << k;
   }
   EXPECT_FALSE(w->radios[0]->pressed);
-  w->Destroy(true);
+  tk::DestroyView(w);
 }
 
 TEST_F(RadioButtonTest, DescriptionCarriesLabelTagAndState) {
@@ -267,7 +265,7 @@ TEST_F(RadioButtonTest, ColourButtonHasItsFaceAndEmptiesTheKeysOnItsOwnCommand) 
     EXPECT_EQ(e.kind, Command) << c.command;  // passed on
     FlushKeys();
   }
-  owner->Destroy(true);
+  tk::DestroyView(owner);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // scripts, in a real program (radio_demo).
 #include <gtest/gtest.h>
 
-#include "toolkit/controls/lists/tests/e2e_helpers.h"
+#include "toolkit/controls/tests/demo_e2e.h"
 #include "toolkit/controls/radio/tests/xgf_sample.h"
 
 namespace {

@@ -1,5 +1,5 @@
-// Shared by the end-to-end tests of the list and radio controls: run a demo program with a
-// script in a fresh directory, and read back what it said, showed and left.
+// Shared by the end-to-end tests of the controls (dialogs, lists, radio buttons): run a demo
+// program with a script in a fresh directory, and read back what it said, showed and left.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -36,17 +36,17 @@ inline Demo RunDemo(const std::string& program, const e2e::TempDir& dir,
 inline uint8_t BackdropAt(int x, int y) { return tk::fixture::BackdropColour(x, y); }
 
 // Pixels outside (l, t)-(r, b) that are not the backdrop.
-inline int WrongOutside(const e2e::Image& img, int l, int t, int r, int b) {
+inline int WrongOutside(const e2e::Screenshot& img, int l, int t, int r, int b) {
   int n = 0;
   for (int y = 0; y < img.height; ++y)
     for (int x = 0; x < img.width; ++x)
       if ((x < l || x > r || y < t || y > b) && img.At(x, y) != BackdropAt(x, y)) ++n;
   return n;
 }
-inline int WrongAnywhere(const e2e::Image& img) { return WrongOutside(img, 0, 0, -1, -1); }
+inline int WrongAnywhere(const e2e::Screenshot& img) { return WrongOutside(img, 0, 0, -1, -1); }
 
-inline e2e::Image Shot(const e2e::TempDir& dir, const std::string& name) {
-  e2e::Image img;
+inline e2e::Screenshot Shot(const e2e::TempDir& dir, const std::string& name) {
+  e2e::Screenshot img;
   EXPECT_TRUE(e2e::ReadPng(dir / name, img)) << name;
   return img;
 }

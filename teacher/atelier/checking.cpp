@@ -1,0 +1,151 @@
+#include "teacher/atelier/checking.h"
+
+#include <numeric>
+#include <set>
+
+#include "formats/series/series_file.h"
+#include "platform/dos/dos.h"
+#include "platform/text/cp437.h"
+#include "teacher/checks.h"
+#include "teacher/preview.h"
+
+namespace atelier {
+namespace {
+
+// The draft's name in the scratch folder, whatever the teacher typed so far.
+std::string DraftName(const std::string& name) {
+  return ExerciseStore::NameProblem(name) ? std::string("brouillo") : name;
+}
+
+// The save problems that no finding already explains at the same field.
+void AddSaveProblems(std::vector<Notice>& notices, const std::vector<Notice>& problems) {
+  std::set<std::string> fields;
+  for (const Notice& n : notices) fields.insert(n.field);
+  for (const Notice& p : problems)
+    if (!fields.count(p.field)) notices.push_back(p);
+}
+
+// The teacher's pictures that the series names go beside its draft, as they will lie
+// beside the series; the bundled ones are found in the programs' folder.
+void PutPictures(Workshop& ws, const SeriesDraft& draft) {
+  for (const SeriesItem& e : draft.exercises) {
+    const std::string picture = cp437::FromUtf8(e.picture);
+    const dos::PathParts parts = dos::SplitPath(picture);
+    if (!parts.dir.empty() || !dos::SameName(parts.ext, ".pcx") ||
+        !ws.store.Exists(Kind::kPicture, Source::kClass, parts.name))
+      continue;
+    std::string bytes, why;
+    if (ws.store.Read(Kind::kPicture, Source::kClass, parts.name, bytes, why))
+      ws.scratch.Put(picture, bytes);
+  }
+}
+
+}  // namespace
+
+std::vector<Notice> CheckDraft(Workshop& ws, const MatchingDraft& draft) {
+  std::vector<Notice> notices;
+  ws.scratch.Clear();
+  const std::string name = DraftName(draft.name);
+  const DraftFile fac = MatchingFile(draft);
+  const DraftFile help = HelpFile(draft.help);
+  if (!ws.scratch.Put(name + ".fac", fac.bytes) ||
+      (!draft.help.empty() && !ws.scratch.Put(name + ".hlp", help.bytes))) {
+    notices.push_back({"paires", "vérification impossible : le dossier de travail n'est pas accessible"});
+    return notices;
+  }
+  const std::string shown = name + ".fac";
+  for (const teacher::Finding& f : teacher::CheckMatching(ws.scratch.dir() + shown, shown)) {
+    std::string field;
+    if (f.file == shown) {
+      field = fac.Field(f.line);
+      if (field.empty())
+        field = f.message.rfind("pas de fichier d'aide", 0) == 0 ? "aide" : "paires";
+    } else {
+      field = help.Field(f.line);
+      if (field.empty()) field = "aide";
+    }
+    notices.push_back({field, f.message});
+  }
+  AddSaveProblems(notices, SaveProblems(draft));
+  return notices;
+}
+
+std::vector<Notice> CheckDraft(Workshop& ws, const SeriesDraft& draft) {
+  std::vector<Notice> notices;
+  ws.scratch.Clear();
+  const std::string name = DraftName(draft.name);
+  const DraftFile dat = SeriesFile(draft);
+  PutPictures(ws, draft);
+  const std::string shown = name + ".DAT";
+  if (!ws.scratch.Put(shown, dat.bytes)) {
+    notices.push_back({"exercices", "vérification impossible : le dossier de travail n'est pas accessible"});
+    return notices;
+  }
+  for (const teacher::Finding& f :
+       teacher::CheckSeries(ws.scratch.dir() + shown, shown, ws.store.bundledDir())) {
+    std::string field = dat.Field(f.line);
+    notices.push_back({field.empty() ? "exercices" : field, f.message});
+  }
+  // A fraction a pupil would simplify: the simplified answer then costs a point.
+  for (size_t i = 0; i < draft.exercises.size(); ++i) {
+    int16_t n = 0, d = 0;
+    if (!series::ReadWhole(draft.exercises[i].numerator, n) ||
+        !series::ReadWhole(draft.exercises[i].denominator, d) || d == 0 || n == 0)
+      continue;
+    const int g = std::gcd(int(n), int(d));
+    if (g > 1)
+      notices.push_back({"exercice-" + std::to_string(i + 1) + "-denominateur",
+                         std::to_string(n) + "/" + std::to_string(d) + " n'est pas simplifiée : un élève "
+                         "qui répond " + std::to_string(n / g) + "/" + std::to_string(d / g) +
+                         " perdra un point"});
+  }
+  AddSaveProblems(notices, SaveProblems(draft));
+  return notices;
+}
+
+bool PreviewBoard(Workshop& ws, const MatchingDraft& draft, int seed, std::string& png,
+                  std::string& why) {
+  ws.scratch.Clear();
+  const std::string name = DraftName(draft.name);
+  if (!ws.scratch.Put(name + ".fac", MatchingFile(draft).bytes)) {
+    why = "le dossier de travail n'est pas accessible";
+    return false;
+  }
+  teacher::PreviewPlace place{ws.scratch.dir(), ws.programs, ws.store.bundledDir(), seed};
+  std::vector<std::string> written;
+  if (!teacher::PreviewMatching(ws.scratch.dir() + name + ".fac", place, written, why)) return false;
+  if (!ws.scratch.Take(name + ".png", png)) {
+    why = "l'écran n'a pas été dessiné";
+    return false;
+  }
+  return true;
+}
+
+bool PreviewExercise(Workshop& ws, const SeriesDraft& draft, size_t index, std::string& png,
+                     std::string& why) {
+  if (index >= draft.exercises.size()) {
+    why = "pas d'exercice n° " + std::to_string(index + 1);
+    return false;
+  }
+  ws.scratch.Clear();
+  const std::string name = DraftName(draft.name);
+  PutPictures(ws, draft);
+  if (!ws.scratch.Put(name + ".DAT", SeriesFile(draft).bytes)) {
+    why = "le dossier de travail n'est pas accessible";
+    return false;
+  }
+  // The whole series, answered up to this exercise: its number, points and colours are
+  // those the pupil will have there.
+  teacher::PreviewPlace place{ws.scratch.dir(), ws.programs, ws.store.bundledDir(), 1, int(index + 1)};
+  std::vector<std::string> written;
+  if (!teacher::PreviewSeries(ws.scratch.dir() + name + ".DAT", place, written, why)) return false;
+  char suffix[32];
+  std::snprintf(suffix, sizeof suffix, "-%02d.png", int(index + 1));
+  if (!ws.scratch.Take(name + suffix, png)) {
+    why = "l'écran n'a pas été dessiné";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace atelier

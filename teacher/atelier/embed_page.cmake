@@ -1,0 +1,32 @@
+# Writes OUT, a C++ source holding the page's files (FILES, paths joined by "|") as bytes,
+# so that the workshop serves exactly what it was built with and reads no file to do it.
+set(body "")
+set(table "")
+set(index 0)
+string(REPLACE "|" ";" FILES "${FILES}")
+foreach(path ${FILES})
+  get_filename_component(name ${path} NAME)
+  file(READ ${path} hex HEX)
+  string(LENGTH "${hex}" hexLength)
+  math(EXPR size "${hexLength} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(APPEND body "const unsigned char kFile${index}[] = {${bytes} 0};\n")
+  if(name MATCHES "\\.html$")
+    set(type "text/html; charset=utf-8")
+  elseif(name MATCHES "\\.css$")
+    set(type "text/css; charset=utf-8")
+  elseif(name MATCHES "\\.js$")
+    set(type "text/javascript; charset=utf-8")
+  elseif(name MATCHES "\\.svg$")
+    set(type "image/svg+xml")
+  else()
+    set(type "application/octet-stream")
+  endif()
+  string(APPEND table "    {\"${name}\", \"${type}\", {reinterpret_cast<const char*>(kFile${index}), ${size}}},\n")
+  math(EXPR index "${index} + 1")
+endforeach()
+file(WRITE ${OUT}.tmp "// Made by embed_page.cmake from teacher/atelier/page/: do not edit.\n"
+  "#include \"teacher/atelier/page_files.h\"\n\nnamespace atelier {\nnamespace {\n${body}}  // namespace\n\n"
+  "std::span<const PageFile> PageFiles() {\n  static const PageFile kFiles[] = {\n${table}  };\n"
+  "  return kFiles;\n}\n\n}  // namespace atelier\n")
+file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)
