@@ -263,7 +263,8 @@ void SmbShare::Start() {
       return;
     }
   }
-  // In a process group of its own: smbd signals its whole group when it ends.
+  // Not "--no-process-group": smbd then makes a session of its own, since it signals its
+  // whole process group (else the test and the programs it runs) when it ends.
   smbd_ = Spawn({smbd, "-F", "--debug-stdout", "-s", conf}, log);
   auto deadline = Clock::now() + std::chrono::seconds(15);
   while (!Accepts(port_) && Clock::now() < deadline)

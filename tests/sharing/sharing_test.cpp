@@ -53,7 +53,9 @@ class SharedFolder {
     fs::create_directories(folder());
     std::ofstream(folder() / "ANNE.sco", std::ios::binary) << PupilFile("Dupont", "Jean", "CE1");
     files_.Write("one.dat", "F=f01.pcx\r\nQ=?\r\nN=1\r\nD=2\r\n");
-    series_ = fs::relative(fs::absolute(files_ / "one.dat"), fs::canonical(SUITE_BIN_DIR)).string();
+    // Named by its full path: a relative one is taken from the current directory first,
+    // which differs with each PC's mount.
+    series_ = fs::absolute(files_ / "one.dat").string();
   }
   fs::path folder() const { return top_ / "classe"; }
   fs::path work() const { return top_.path(); }
