@@ -1,11 +1,13 @@
 // Writes the binary seeds of the corpus: PCX and XGF pictures made with the project's
-// picture writers, and score files made from the toolkit's own record layout.
-//   fuzz_make_seeds CORPUS_DIR      (fills CORPUS_DIR/pcx, /xgf and /score)
+// picture writers, score files made from the toolkit's own record layout, and small
+// pictures of the formats the workshop reads, made by their libraries' own encoders.
+//   fuzz_make_seeds CORPUS_DIR      (fills CORPUS_DIR/pcx, /xgf, /score and /image)
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/images/tests/test_images.h"
 #include "platform/text/cp437.h"
 #include "toolkit/shell/score_file.h"
 #include "tools/pictures/pcx_writer.h"
@@ -86,5 +88,15 @@ int main(int argc, char** argv) {
   overlong[53 + 9] = 0xFF;             // program of the first record too
   ok &= Save(dir / "score" / "long_lengths.sco", overlong);
   ok &= Save(dir / "score" / "short.sco", Bytes(header.begin(), header.begin() + 40));
+
+  // One small picture of each format the workshop reads.
+  const std::vector<uint8_t> rgb = test_images::Pattern(12, 8);
+  ok &= Save(dir / "image" / "pattern.png", test_images::Png(12, 8, rgb));
+  ok &= Save(dir / "image" / "pattern.jpg", test_images::Jpeg(12, 8, rgb));
+  ok &= Save(dir / "image" / "progressive.jpg", test_images::Jpeg(24, 16, test_images::Pattern(24, 16), true));
+  ok &= Save(dir / "image" / "pattern.webp", test_images::Webp(12, 8, rgb));
+  ok &= Save(dir / "image" / "pattern.gif", test_images::Gif(12, 8, false, true));
+  ok &= Save(dir / "image" / "interlaced.gif", test_images::Gif(12, 9, true, false));
+  ok &= Save(dir / "image" / "pattern.bmp", test_images::Bmp(12, 8, rgb));
   return ok ? 0 : 1;
 }

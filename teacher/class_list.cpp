@@ -144,7 +144,7 @@ bool MakeArchiveDir(std::string_view dir, const std::string& name, std::string& 
 
 ClassListing ListPupils(std::string_view dir) {
   ClassListing out;
-  ClassResults c = ReadClass(dir);
+  ClassResults c = ReadClass(dir, {}, false);
   out.name = c.name;
   out.unreadable = c.unreadable;
   out.problems = c.problems;

@@ -21,11 +21,20 @@ constexpr std::string_view kFractions = "FRACTION";  // keys its records by the 
 
 std::string Utf8(const tk::CountedString& text) { return cp437::GlyphsToUtf8(text.view()); }
 
+// The folder's name as the file system has it (UTF-8): code page 437 has no "–" of
+// "CM2 – Bézier".
 std::string FolderName(std::string_view dir) {
-  std::string full = dos::FullPath(dir);
+  std::string full = dos::HostPath(dir);
   while (full.size() > 1 && full.back() == '/') full.pop_back();
   size_t slash = full.rfind('/');
-  return cp437::ToUtf8(slash == std::string::npos ? full : full.substr(slash + 1));
+  std::string name = slash == std::string::npos ? full : full.substr(slash + 1);
+  if (name.empty() || name == "." || name == "..") {
+    full = dos::FullPath(dir);
+    while (full.size() > 1 && full.back() == '/') full.pop_back();
+    slash = full.rfind('/');
+    return cp437::ToUtf8(slash == std::string::npos ? full : full.substr(slash + 1));
+  }
+  return name;
 }
 
 std::string Bytes(size_t n) { return std::to_string(n) + (n > 1 ? " octets" : " octet"); }
@@ -106,13 +115,14 @@ void ReadJournal(const std::string& dir, const std::vector<std::pair<std::string
         dir + name,
         [&](tk::JournalEntry& e) {
           if (!period.Holds(e)) return;
+          auto key = ColumnOf(e);
           if (!e.detail.empty()) {
-            auto key = ColumnOf(e);
             bool series = key.first == kFractions && !key.second.empty();
-            TallyEntry(e, series, reading.tallies[std::move(key)]);
+            TallyEntry(e, series, reading.tallies[key]);
           }
           if (!reading.keepDetails) e.detail.clear();
           pupil.journal.push_back(std::move(e));
+          pupil.journalKeys.push_back(std::move(key));
         },
         &damaged, &err);
     const std::string shown = cp437::ToUtf8(name);
@@ -123,21 +133,35 @@ void ReadJournal(const std::string& dir, const std::vector<std::pair<std::string
     for (const tk::JournalProblem& p : damaged)
       problems.push_back({shown, "ligne " + std::to_string(p.line) + " abîmée (" + p.why + "), non comptée"});
   }
-  std::stable_sort(pupil.journal.begin(), pupil.journal.end(),
-                   [](const tk::JournalEntry& a, const tk::JournalEntry& b) { return a.seconds < b.seconds; });
+  // In date order, each key with its entry (a journal is written in order: seldom moved).
+  std::vector<size_t> order(pupil.journal.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    return pupil.journal[a].seconds < pupil.journal[b].seconds;
+  });
+  if (!std::is_sorted(order.begin(), order.end())) {
+    std::vector<tk::JournalEntry> entries;
+    std::vector<std::pair<std::string, std::string>> keys;
+    for (size_t i : order) {
+      entries.push_back(std::move(pupil.journal[i]));
+      keys.push_back(std::move(pupil.journalKeys[i]));
+    }
+    pupil.journal = std::move(entries);
+    pupil.journalKeys = std::move(keys);
+  }
 }
 
 // The pupil's columns: the score file's records, joined by what the journal adds.
 void MergeJournal(Pupil& pupil, const Period& period) {
   std::map<std::pair<std::string, std::string>, Result> fromJournal;
   int savedFractions = 0;
-  for (const tk::JournalEntry& e : pupil.journal) {
-    auto key = ColumnOf(e);
-    Result& r = fromJournal[std::move(key)];
+  for (size_t k = 0; k < pupil.journal.size(); ++k) {
+    const tk::JournalEntry& e = pupil.journal[k];
+    const auto& key = pupil.journalKeys[k];
+    Result& r = fromJournal[key];
     if (r.program.empty()) {
-      auto k = ColumnOf(e);
-      r.program = std::move(k.first);
-      r.exercise = std::move(k.second);
+      r.program = key.first;
+      r.exercise = key.second;
     }
     r.fromJournal = true;
     ++r.attempts;
@@ -288,10 +312,11 @@ ClassResults ReadClassFiles(std::string_view dir, const std::vector<std::string>
     }
   for (Pupil& p : c.pupils) {
     p.journalColumn.clear();
-    for (const tk::JournalEntry& e : p.journal) {
-      auto found = columns.find(ColumnOf(e));
+    for (const auto& key : p.journalKeys) {
+      auto found = columns.find(key);
       p.journalColumn.push_back(found == columns.end() ? -1 : int(found->second));
     }
+    p.journalKeys = {};
   }
   return c;
 }

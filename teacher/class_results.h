@@ -32,6 +32,7 @@ struct Pupil {
   std::vector<Result> results;   // the score file's records in file order, then the journal's
   std::vector<tk::JournalEntry> journal;  // in date order, within the period asked
   std::vector<int> journalColumn;         // each entry's exercise in the class (index), or -1
+  std::vector<std::pair<std::string, std::string>> journalKeys;  // while reading: each entry's column key
   bool hasJournal = false;       // a journal file exists (even with no entry in the period)
   std::string Name() const;      // "NOM Prénom": the surname in capitals
   // Seconds spent in the journal's entries, and the latest entry (nullptr: none).

@@ -182,7 +182,7 @@ TEST_F(InstalledPackage, FractionFindsItsSeriesAndKeepsScoresInTheClassFolder) {
 TEST_F(InstalledPackage, TheWorkshopStartsFromTheMenuOnTheClassFolderAndEndsWhenLeftAlone) {
   Menu menu;
   std::vector<std::string> exec = ExecLine("atelier");
-  ASSERT_EQ(exec, std::vector<std::string>{"atelier"});
+  ASSERT_EQ(exec, (std::vector<std::string>{"atelier", "%f"}));
   fs::path bin = Root() / "usr/bin";
   // No browser on the test machine: the address alone, and an end after a second unused.
   e2e::RunResult r = e2e::Run(bin / "atelier", {"--sans-navigateur", "--inactivite", "1"}, menu.start(),

@@ -139,6 +139,14 @@ ClassSettings ReadClassSettings(const std::string& settingsPath) {
   return ReadSettings(settingsPath, warnings).pupils;
 }
 
+void ApplyClassSettings(const ClassSettings& settings, bool coloursGiven, Options& options) {
+  options.voice = options.voice || settings.voice;
+  options.sounds = options.sounds || settings.sounds;
+  options.fullscreen = options.fullscreen || settings.fullScreen;
+  options.accents = options.accents || settings.accents;
+  if (!coloursGiven && !settings.colours.empty()) options.colours = settings.colours;
+}
+
 ClassFolder ChooseClassFolder(const char* env, const std::string& settingsPath,
                               const std::string& home, std::string& warnings) {
   ClassFolder folder;

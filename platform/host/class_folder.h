@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/platform.h"
+
 namespace platform {
 
 // The setting shared by every account of the PC. Lines "dossier=PATH" (an absolute path,
@@ -32,6 +34,10 @@ struct ClassSettings {
 
 // The pupils' settings of the file; its ignored lines are said by EnterClassFolder.
 ClassSettings ReadClassSettings(const std::string& settingsPath = kClassSettings);
+
+// The class's settings switch on what they ask for; the command line only adds to them,
+// and colours named on it (`coloursGiven`) win.
+void ApplyClassSettings(const ClassSettings& settings, bool coloursGiven, Options& options);
 
 // The folder named by `env` (the value of EXERCICES_CLASSE, nullptr or empty when unset),
 // else by the settings file, else ~/Classe. Warnings about ignored lines of the settings

@@ -118,12 +118,7 @@ int Init(int argc, char** argv, std::string_view programName) {
   }
   if (inClassFolder) {
     // The class's settings for every pupil; the command line only adds to them.
-    ClassSettings settings = ReadClassSettings();
-    opt.voice = opt.voice || settings.voice;
-    opt.sounds = opt.sounds || settings.sounds;
-    opt.fullscreen = opt.fullscreen || settings.fullScreen;
-    opt.accents = opt.accents || settings.accents;
-    if (!coloursGiven && !settings.colours.empty()) opt.colours = settings.colours;
+    ApplyClassSettings(ReadClassSettings(), coloursGiven, opt);
   }
   colours::ParseMode(opt.colours, mode);
   colours::SetMode(mode);

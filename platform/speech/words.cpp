@@ -253,6 +253,19 @@ class Speaker {
     std::string digits = t_[i_].text;
     uint64_t n = Value(digits);
     size_t j = i_ + 1;
+    // A date d/m/y: the day, the month's name, the year.
+    if (Is(j, Token::kSymbol, "/") && Is(j + 1, Token::kNumber) && Is(j + 2, Token::kSymbol, "/") &&
+        Is(j + 3, Token::kNumber)) {
+      uint64_t m = Value(t_[j + 1].text), y = Value(t_[j + 3].text);
+      if (n >= 1 && n <= 31 && m >= 1 && m <= 12 && y < 10000) {
+        static constexpr const char* kMonths[] = {"janvier", "février", "mars",     "avril",
+                                                  "mai",     "juin",    "juillet",  "août",
+                                                  "septembre", "octobre", "novembre", "décembre"};
+        i_ = j + 4;
+        return Say((n == 1 ? std::string("premier") : NumberWords(n)) + " " + kMonths[m - 1] +
+                   " " + NumberWords(y));
+      }
+    }
     // A fraction a/b: b in an ordinal (halves, thirds, quarters apart).
     if (Is(j, Token::kSymbol, "/") && Is(j + 1, Token::kNumber) && !Is(j + 2, Token::kSymbol, "/")) {
       uint64_t d = Value(t_[j + 1].text);

@@ -38,6 +38,7 @@ struct Server::Impl {
   httplib::Server http;
   std::vector<Route> routes;
   GateConfig gate;
+  std::string landing = "/";
   std::thread thread;
   std::mutex handlerMutex;  // handlers run one at a time
 
@@ -101,7 +102,7 @@ struct Server::Impl {
       SetCommonHeaders(res);
       res.status = 303;
       res.set_header("Set-Cookie", SetCookieValue(gate));
-      res.set_header("Location", kLandingTarget);
+      res.set_header("Location", landing);
       ++answered;
       return httplib::Server::HandlerResponse::Handled;
     }
@@ -210,6 +211,13 @@ bool Server::Bind(int port, std::string& why) {
 
 std::string Server::FirstAddress() const {
   return "http://127.0.0.1:" + std::to_string(port_) + "/?cle=" + impl_->gate.secret;
+}
+
+void Server::SetLandingTarget(std::string path) {
+  // A path of this server only: "//host" would send the browser elsewhere.
+  if (!path.empty() && path[0] == '/' && path.rfind("//", 0) != 0 &&
+      path.find_first_of("\r\n\\") == std::string::npos)
+    impl_->landing = std::move(path);
 }
 
 void Server::Start() {

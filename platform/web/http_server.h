@@ -49,8 +49,6 @@ struct Route {
   Handler handler;
 };
 
-// Answers "/" once the first address's secret is set as a cookie; the page's own index.
-inline constexpr const char* kLandingTarget = "/";
 
 class Server {
  public:
@@ -66,6 +64,9 @@ class Server {
   int Port() const { return port_; }
   // http://127.0.0.1:PORT/?cle=SECRET
   std::string FirstAddress() const;
+  // Where the first address sends the browser once its cookie is set ("/" unless told;
+  // a path of this server). Before Start.
+  void SetLandingTarget(std::string path);
 
   // Serving begins, on threads of the server's own.
   void Start();

@@ -1,5 +1,5 @@
-// The page's own files, and the life of the session: the page says it is still open,
-// and "Fermer l'atelier" ends the workshop.
+// The page's own files, the file the workshop was opened on, and the life of the session:
+// the page says it is still open, and "Fermer l'atelier" ends the workshop.
 #include <string_view>
 
 #include "teacher/atelier/page_files.h"
@@ -22,6 +22,10 @@ void AddSessionRoutes(Workshop& ws, std::vector<web::Route>& routes) {
   // Every request counts as presence; the page sends this one while it stays open.
   routes.push_back({"POST", "/api/presence", web::Access::kWrite, 1024, [](const web::Request&) {
                       return Json(200, {{"ouvert", true}});
+                    }});
+  routes.push_back({"GET", "/api/ouvert", web::Access::kRead, 0, [&ws](const web::Request&) {
+                      if (!ws.opened) return Error(404, "aucun fichier ouvert");
+                      return Json(200, *ws.opened);
                     }});
   routes.push_back({"POST", "/api/fermer", web::Access::kWrite, 1024, [&ws](const web::Request&) {
                       if (ws.close) ws.close();

@@ -8,6 +8,7 @@
 #include "platform/web/browser.h"
 #include "platform/web/http_server.h"
 #include "platform/web/secret.h"
+#include "teacher/atelier/drafts.h"
 #include "teacher/atelier/workshop.h"
 #include "teacher/paths.h"
 #include "toolkit/system/files.h"
@@ -16,7 +17,8 @@ namespace atelier {
 namespace {
 
 constexpr const char* kUsage =
-    "Usage : atelier [DOSSIER_CLASSE] [--port N] [--sans-navigateur] [--inactivite SECONDES]\n"
+    "Usage : atelier [DOSSIER_CLASSE | FICHIER] [--port N] [--sans-navigateur] [--inactivite SECONDES]\n"
+    "        atelier --image ENTREE SORTIE.pcx [options]   (voir atelier --image --help)\n"
     "L'atelier de l'enseignant : écrire des exercices d'association (trialien) et des séries\n"
     "de fractions (fraction) dans le navigateur, avec les vérifications de verifie et l'écran\n"
     "de l'élève en aperçu. Les fichiers sont enregistrés dans le dossier « Exercices » du\n"
@@ -25,6 +27,9 @@ constexpr const char* kUsage =
     "  DOSSIER_CLASSE       le dossier de la classe ; sans lui, celui que les programmes\n"
     "                       prennent quand le menu les lance (EXERCICES_CLASSE, sinon le\n"
     "                       réglage /etc/" SUITE_PACKAGE "/classe.conf, sinon ~/Classe)\n"
+    "  FICHIER              un exercice (.fac) ou une série (.DAT) à ouvrir : il est montré\n"
+    "                       dans l'éditeur et enregistré, si vous le voulez, dans vos\n"
+    "                       exercices (jamais à sa place d'origine)\n"
     "  --port N             le port de 127.0.0.1 où l'atelier répond (un port libre sinon)\n"
     "  --sans-navigateur    écrit seulement l'adresse, sans ouvrir le navigateur\n"
     "  --inactivite N       se ferme après N secondes sans page ouverte (900 sinon)\n"
@@ -47,6 +52,22 @@ void Say(const std::string& line) {
 }
 
 }  // namespace
+
+std::string OpenFile(Workshop& ws, const std::string& path) {
+  const dos::PathParts parts = dos::SplitPath(path);
+  const bool series = dos::SameName(parts.ext, ".dat");
+  const std::string page = series ? "/serie.html" : "/exercice.html";
+  const std::string help = parts.dir + parts.name.substr(0, 8) + ".hlp";
+  const std::string name = cp437::ToUtf8(parts.name);
+  // One of the teacher's own files: opened as such.
+  if (!ExerciseStore::NameProblem(parts.name) && dos::SameName(parts.dir, ws.store.teacherDir()))
+    return page + "?nom=" + name + "&source=classe";
+  nlohmann::json draft = series ? ToJson(ReadSeries(path, help, name)) : ToJson(ReadMatching(path, help, name));
+  draft["type"] = series ? "serie" : "exercice";
+  draft["fichier"] = cp437::ToUtf8(path);
+  ws.opened = draft;
+  return page + "?ouvert=1";
+}
 
 int ParseOptions(const std::vector<std::string>& args, Options& options, std::string& out,
                  std::string& err) {
@@ -95,10 +116,22 @@ int ParseOptions(const std::vector<std::string>& args, Options& options, std::st
 }
 
 int Run(const Options& options, const std::string& programs) {
-  std::string classDir;
-  if (!options.classDir.empty()) {
-    classDir = cp437::FromUtf8(options.classDir);
-    uint8_t attr = 0;
+  std::string classDir, openedFile;
+  uint8_t attr = 0;
+  const std::string given = cp437::FromUtf8(options.classDir);
+  // A file given (the file manager opens .fac files and series with the workshop): the
+  // class folder is the menu's, and the file becomes the first draft.
+  if (!given.empty() && dos::GetAttributes(given, attr) == dos::kOk && !(attr & dos::kDirectory)) {
+    const std::string ext = dos::SplitPath(given).ext;
+    if (!dos::SameName(ext, ".fac") && !dos::SameName(ext, ".dat")) {
+      std::fprintf(stderr, "atelier : %s n'est ni un exercice (.fac) ni une série (.DAT)\n",
+                   options.classDir.c_str());
+      return 1;
+    }
+    openedFile = dos::FullPath(given);
+  }
+  if (!options.classDir.empty() && openedFile.empty()) {
+    classDir = given;
     if (dos::GetAttributes(classDir, attr) != dos::kOk || !(attr & dos::kDirectory)) {
       std::fprintf(stderr, "atelier : dossier de la classe introuvable : %s\n", options.classDir.c_str());
       return 1;
@@ -109,6 +142,8 @@ int Run(const Options& options, const std::string& programs) {
     classDir = dos::GetCurrentDir();
   }
   Workshop ws(classDir, tk::DataDir(programs), programs);
+  std::string landing = "/";
+  if (!openedFile.empty()) landing = OpenFile(ws, openedFile);
   // The checks find a series' pictures where fraction started in the class finds them.
   tk::TeacherDir = ws.store.teacherDir();
   if (!ws.scratch.Ok()) {
@@ -127,6 +162,7 @@ int Run(const Options& options, const std::string& programs) {
     return 1;
   }
   ws.close = [&server] { server.RequestEnd(web::Server::End::kClosed); };
+  server.SetLandingTarget(landing);
   web::Server::EndOnSignals(server);
   server.Start();
   const std::string address = server.FirstAddress();

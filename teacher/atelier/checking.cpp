@@ -12,9 +12,25 @@
 namespace atelier {
 namespace {
 
-// The draft's name in the scratch folder, whatever the teacher typed so far.
+constexpr const char* kNoName = "brouillo";
+
+// The draft's name in the scratch folder, whatever the teacher typed so far: the name the
+// programs would key it by (its first 8 characters), the characters a name cannot have
+// left out.
 std::string DraftName(const std::string& name) {
-  return ExerciseStore::NameProblem(name) ? std::string("brouillo") : name;
+  std::string out;
+  for (char c : name)
+    if (out.size() < 8 && !ExerciseStore::NameProblem(std::string(1, c))) out += c;
+  return out.empty() ? std::string(kNoName) : out;
+}
+
+// A finding as the teacher reads it: a draft still without a name has no file name to show.
+std::string Shown(const std::string& message, const std::string& draftName) {
+  if (!draftName.empty()) return message;
+  std::string out = message;
+  const std::string quoted = std::string("« ") + kNoName + ".hlp » ";
+  if (size_t at = out.find(quoted); at != std::string::npos) out.erase(at, quoted.size());
+  return out;
 }
 
 // The save problems that no finding already explains at the same field.
@@ -64,7 +80,7 @@ std::vector<Notice> CheckDraft(Workshop& ws, const MatchingDraft& draft) {
       field = help.Field(f.line);
       if (field.empty()) field = "aide";
     }
-    notices.push_back({field, f.message});
+    notices.push_back({field, Shown(f.message, draft.name)});
   }
   AddSaveProblems(notices, SaveProblems(draft));
   return notices;

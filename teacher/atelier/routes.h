@@ -20,6 +20,7 @@ void AddListRoutes(Workshop& ws, std::vector<web::Route>& routes);       // list
 void AddMatchingRoutes(Workshop& ws, std::vector<web::Route>& routes);   // /api/exercice...
 void AddSeriesRoutes(Workshop& ws, std::vector<web::Route>& routes);     // /api/serie...
 void AddPreviewRoutes(Workshop& ws, std::vector<web::Route>& routes);    // /api/apercu
+void AddPictureRoutes(Workshop& ws, std::vector<web::Route>& routes);    // /api/image, /api/figure
 
 // "exercice" -> kExercise, "serie" -> kSeries; none for anything else.
 std::optional<Kind> KindOfWord(const std::string& word);

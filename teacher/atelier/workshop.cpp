@@ -82,6 +82,7 @@ std::vector<web::Route> BuildRoutes(Workshop& ws) {
   AddMatchingRoutes(ws, routes);
   AddSeriesRoutes(ws, routes);
   AddPreviewRoutes(ws, routes);
+  AddPictureRoutes(ws, routes);
   return routes;
 }
 

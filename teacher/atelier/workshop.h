@@ -3,8 +3,11 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/web/http_server.h"
 #include "teacher/atelier/store.h"
@@ -36,6 +39,9 @@ struct Workshop {
   ExerciseStore store;
   Scratch scratch;
   std::function<void()> close;  // asks the server to end (set by whoever runs it)
+  // A file the teacher opened with the workshop (from the file manager), read when it
+  // started: the draft the editor shows first, saved only into the teacher's folder.
+  std::optional<nlohmann::json> opened;
 
   Workshop(std::string classDir, std::string bundledDir, std::string programs);
 };

@@ -417,7 +417,7 @@ TEST(Bilan, EveryFaultOfASchoolFolderIsToldAndTheRestReported) {
       "  RIA.sco : l'enregistrement n° 1 est abîmé (essais 0, meilleur 50) et n'est pas compté\n"
       "  RIA.sco : l'enregistrement n° 2 est abîmé (essais 1, meilleur 500) et n'est pas compté\n"
       "\n"
-      "Bilan de la classe « CM2 ? Bézier » du TODAY : 1 élève\n"
+      "Bilan de la classe « CM2 – Bézier » du TODAY : 1 élève\n"
       "Dans chaque case : meilleur score en % (nombre d'essais) ; ✓ : réussi (76 % ou plus) ; - : aucun résultat enregistré.\n"
       "\n"
       "Code  Élève  Classe\n"
@@ -441,7 +441,7 @@ TEST(Bilan, EveryFaultOfASchoolFolderIsToldAndTheRestReported) {
       "ecole (hors des classes)  1       0                  -           80 % (1/1)\n"
       "CE2                       5       4                  65 % (2/5)  60 % (2/5)\n"
       "CM1                       2       2                  -           100 % (1/2)\n"
-      "CM2 ? Bézier              1       0                  -           -\n"
+      "CM2 – Bézier              1       0                  -           -\n"
       "fermé                     0       1                  -           -\n"
       "------------------------  ------  -----------------  ----------  -----------\n"
       "École                     9       7\n";

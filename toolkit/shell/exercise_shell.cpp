@@ -216,11 +216,22 @@ void ExerciseShell::RecordResult() {
     ShowInBar("Enregistrement de ton résultat..."_cp);
     input::keyboard().KeyWaiting();  // the frame is shown now, not after the wait
   });
-  ScoreFileResult saved = UpdateScoreRecord(pupilCode, current, pupil);
+  ScoreFileResult saved;
+  if (started_) {
+    // The result and its journal entry in one hold of the lock: no crash between them.
+    JournalEntry entry = RunEntry("oui");
+    bool journalFault = false;
+    saved = SaveResultWithJournal(pupilCode.view(), current, pupil, entry, journalFault);
+    journaled_ = saved == ScoreFileResult::Ok || saved == ScoreFileResult::Unsure;
+    // A journal that cannot be read or written never keeps the result from its file.
+    if (journalFault) saved = UpdateScoreRecord(pupilCode, current, pupil);
+  } else {
+    saved = UpdateScoreRecord(pupilCode, current, pupil);
+  }
   dos::SetWaitNotice(nullptr);
   if (!barNotice_.empty()) ShowInBar("");
   bool inPlace = saved == ScoreFileResult::Ok || saved == ScoreFileResult::Unsure;
-  if (started_) WriteJournal(inPlace ? "oui" : "non");
+  if (started_ && !journaled_) WriteJournal(inPlace ? "oui" : "non");
   Str n = IntToText(Score(), 2);
   host::Play(host::Cue::kEnd);
   if (Succeeded())
@@ -231,8 +242,7 @@ void ExerciseShell::RecordResult() {
   if (saved != ScoreFileResult::Ok) MessageBox(NotSavedText(pupilCode.view(), saved));
 }
 
-void ExerciseShell::WriteJournal(std::string_view saved) {
-  journaled_ = true;
+JournalEntry ExerciseShell::RunEntry(std::string_view saved) const {
   host::WallTime now = platform::Now();
   JournalEntry e;
   e.seconds = now.seconds;
@@ -248,8 +258,13 @@ void ExerciseShell::WriteJournal(std::string_view saved) {
   int64_t seconds = now.seconds - startedAt_.seconds;
   e.duration = seconds < 0 ? 0 : seconds > 99999999 ? 99999999 : int(seconds);
   e.detail = journal.detail;
+  return e;
+}
+
+void ExerciseShell::WriteJournal(std::string_view saved) {
+  journaled_ = true;
   // Nothing is shown: the pupil's concern is the score, whose saving has its own message.
-  AppendJournal("", pupilCode.view(), e);
+  AppendJournal("", pupilCode.view(), RunEntry(saved));
 }
 
 Str ExerciseShell::FailureText(const Str& score) const {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/host/host.h"
+#include "toolkit/shell/journal.h"
 #include "toolkit/shell/score_file.h"
 #include "toolkit/shell/shell_commands.h"
 #include "toolkit/system/text.h"
@@ -106,7 +107,9 @@ class ExerciseShell : public Application {
   // The bottom bar's right part shows `text` in place of the pupil's name (while a save
   // waits), or the name again when `text` is empty.
   void ShowInBar(std::string_view text);
-  // One entry in the pupil's journal for this run's end; `saved`: "oui", "non" or "-".
+  // The journal entry of this run's end; `saved`: "oui", "non" or "-".
+  JournalEntry RunEntry(std::string_view saved) const;
+  // That entry added to the pupil's journal.
   void WriteJournal(std::string_view saved);
 
   Str shownName_;

@@ -305,46 +305,9 @@ ScoreFileResult ReadJournalFile(std::string_view path,
   return ScoreFileResult::Ok;
 }
 
-ScoreFileResult AppendJournal(std::string_view dir, std::string_view code,
-                              const JournalEntry& entry) {
-  if (!IsPupilCode(code)) return ScoreFileResult::Unavailable;
-  const std::string line = FormatJournalLine(entry);
-  const std::string journal = Joined(dir, JournalFileName(code));
-  const std::string archive = Joined(dir, JournalArchiveName(code, entry.Day()));
-  dos::UpdateResult r = dos::WithLockOf(Joined(dir, ScoreFileName(code)), [&](const dos::LockedFiles& files) {
-    return files.Update(journal, kMaxJournalFile, [&](std::string& bytes, bool exists) {
-      if (!exists || bytes.empty()) {
-        bytes = kJournalHeader;
-      } else if (bytes.back() != '\n') {
-        // A line cut short (by a copy, another writer) is kept, marked, never to be read as
-        // an entry once it has an end.
-        size_t start = bytes.rfind('\n');
-        bytes.insert(start == std::string::npos ? 0 : start + 1, kCutMark);
-        bytes += '\n';
-      }
-      bytes += line;
-      if (bytes.size() <= kJournalBound) return true;
-      // The oldest lines, down to half the bound, go to the archive before they leave.
-      size_t body = bytes.compare(0, 5, "date;") == 0 ? bytes.find('\n') + 1 : 0;
-      size_t cut = body;
-      while (cut < bytes.size() && bytes.size() - cut > kJournalBound / 2) {
-        size_t next = bytes.find('\n', cut);
-        if (next == std::string::npos || next + 1 >= bytes.size()) break;
-        cut = next + 1;
-      }
-      if (cut == body) return true;
-      std::string moved = bytes.substr(body, cut - body);
-      dos::UpdateResult kept = files.Update(archive, kMaxJournalFile, [&](std::string& a, bool had) {
-        if (!had || a.empty()) a = kJournalHeader;
-        else if (a.back() != '\n') a += '\n';
-        a += moved;
-        return true;
-      });
-      // Archived first, then taken off: at worst a line is in both, never in neither.
-      if (kept == dos::UpdateResult::Ok) bytes = std::string(kJournalHeader) + bytes.substr(cut);
-      return true;
-    });
-  });
+namespace {
+
+ScoreFileResult FromUpdate(dos::UpdateResult r) {
   switch (r) {
     case dos::UpdateResult::Ok: return ScoreFileResult::Ok;
     case dos::UpdateResult::Busy: return ScoreFileResult::Busy;
@@ -355,6 +318,94 @@ ScoreFileResult AppendJournal(std::string_view dir, std::string_view code,
     case dos::UpdateResult::WriteFailed: break;
   }
   return ScoreFileResult::WriteFailed;
+}
+
+bool InPlace(dos::UpdateResult r) { return r == dos::UpdateResult::Ok || r == dos::UpdateResult::Unsure; }
+
+// A journal's bytes (`exists` as read) with `line` added; past the bound, the oldest lines
+// are given to `archive` and taken off only when it answers that they are kept.
+void AddLine(std::string& bytes, bool exists, const std::string& line,
+             const std::function<bool(const std::string& moved)>& archive) {
+  if (!exists || bytes.empty()) {
+    bytes = kJournalHeader;
+  } else if (bytes.back() != '\n') {
+    // A line cut short (by a copy, another writer) is kept, marked, never to be read as an
+    // entry once it has an end.
+    size_t start = bytes.rfind('\n');
+    bytes.insert(start == std::string::npos ? 0 : start + 1, kCutMark);
+    bytes += '\n';
+  }
+  bytes += line;
+  if (bytes.size() <= kJournalBound) return;
+  // The oldest lines, down to half the bound, go to the archive before they leave.
+  size_t body = bytes.compare(0, 5, "date;") == 0 ? bytes.find('\n') + 1 : 0;
+  size_t cut = body;
+  while (cut < bytes.size() && bytes.size() - cut > kJournalBound / 2) {
+    size_t next = bytes.find('\n', cut);
+    if (next == std::string::npos || next + 1 >= bytes.size()) break;
+    cut = next + 1;
+  }
+  if (cut == body) return;
+  // Archived first, then taken off: at worst a line is in both, never in neither.
+  if (archive(bytes.substr(body, cut - body))) bytes = std::string(kJournalHeader) + bytes.substr(cut);
+}
+
+bool Archive(const dos::LockedFiles& files, const std::string& archive, const std::string& moved) {
+  return InPlace(files.Update(archive, kMaxJournalFile, [&](std::string& a, bool had) {
+    if (!had || a.empty()) a = kJournalHeader;
+    else if (a.back() != '\n') a += '\n';
+    a += moved;
+    return true;
+  }));
+}
+
+// Far above any pupil's score file; a larger one is not read.
+constexpr size_t kMaxScoreFile = size_t(1) << 20;
+
+}  // namespace
+
+ScoreFileResult AppendJournal(std::string_view dir, std::string_view code,
+                              const JournalEntry& entry) {
+  if (!IsPupilCode(code)) return ScoreFileResult::Unavailable;
+  const std::string line = FormatJournalLine(entry);
+  const std::string journal = Joined(dir, JournalFileName(code));
+  const std::string archive = Joined(dir, JournalArchiveName(code, entry.Day()));
+  return FromUpdate(dos::WithLockOf(Joined(dir, ScoreFileName(code)), [&](const dos::LockedFiles& files) {
+    return files.Update(journal, kMaxJournalFile, [&](std::string& bytes, bool exists) {
+      AddLine(bytes, exists, line, [&](const std::string& moved) { return Archive(files, archive, moved); });
+      return true;
+    });
+  }));
+}
+
+ScoreFileResult SaveResultWithJournal(std::string_view code, ScoreRecord& current,
+                                      PupilHeader& pupil, JournalEntry& entry, bool& journalFault) {
+  journalFault = false;
+  if (!IsPupilCode(code)) return ScoreFileResult::Unavailable;
+  entry.saved = "oui";
+  const std::string line = FormatJournalLine(entry);
+  const std::string score = ScoreFileName(code), journal = JournalFileName(code);
+  const std::string archive = JournalArchiveName(code, entry.Day());
+  return FromUpdate(dos::UnderLock(score, [&](dos::LockedFiles& files) {
+    std::string sco, jnl;
+    bool there = false, had = false;
+    if (dos::UpdateResult r = files.Read(score, kMaxScoreFile, sco, there); r != dos::UpdateResult::Ok) return r;
+    if (!there) return dos::UpdateResult::Missing;
+    // A file shorter than its header is never written (see UpdateScoreRecord).
+    if (sco.size() < kPupilHeaderSize) return dos::UpdateResult::ReadFailed;
+    journalFault = false;  // each run of the work afresh
+    if (dos::UpdateResult r = files.Read(journal, kMaxJournalFile, jnl, had); r != dos::UpdateResult::Ok) {
+      journalFault = true;
+      return r;
+    }
+    CountResult(sco, current, pupil);
+    AddLine(jnl, had, line, [&](const std::string& moved) { return Archive(files, archive, moved); });
+    if (dos::UpdateResult r = files.Replace(journal, jnl); r != dos::UpdateResult::Ok) {
+      journalFault = true;
+      return r;
+    }
+    return files.Replace(score, sco);
+  }));
 }
 
 bool JournalFileOf(std::string_view name, std::string& code, std::string& day) {

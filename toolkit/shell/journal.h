@@ -113,6 +113,15 @@ ScoreFileResult ReadJournalFile(std::string_view path,
 ScoreFileResult AppendJournal(std::string_view dir, std::string_view code,
                               const JournalEntry& entry);
 
+// The end of a run with points, in the current directory: the result counted in the
+// pupil's score file (UpdateScoreRecord) and `entry` added to the journal, both under one
+// hold of the lock and put in place together (the journal first). entry.saved is set to
+// "oui". Any answer but Ok or Unsure: neither file was changed; `journalFault` then says
+// whether the journal itself could not be read or written (the score file alone may then
+// still be saved).
+ScoreFileResult SaveResultWithJournal(std::string_view code, ScoreRecord& current,
+                                      PupilHeader& pupil, JournalEntry& entry, bool& journalFault);
+
 // Names (not paths) of the journal of `code` and of its archives in `dir`, oldest archive
 // first and CODE.jnl last, as the folder names them; any case.
 std::vector<std::string> JournalFiles(std::string_view dir, std::string_view code);

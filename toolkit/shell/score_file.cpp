@@ -315,26 +315,30 @@ ScoreFileResult SaveScoreRecord(std::string_view code, const ScoreRecord& record
   });
 }
 
+void CountResult(std::string& bytes, ScoreRecord& current, PupilHeader& pupil) {
+  pupil = PupilHeader::FromBytes(reinterpret_cast<const uint8_t*>(bytes.data()));
+  ScoreRecord stored = current;
+  stored.attempts = stored.best = 0;
+  if (size_t at = FindRecord(bytes, current); at < RecordCount(bytes)) stored = RecordAt(bytes, at);
+  current.attempts = stored.attempts;
+  // The count stops at the largest number the field holds instead of turning negative.
+  auto oneMore = [](int16_t n) {
+    return n < std::numeric_limits<int16_t>::max() ? int16_t(n + 1) : n;
+  };
+  if (stored.best < current.best) {
+    current.attempts = oneMore(current.attempts);
+    PutRecord(bytes, current);
+  } else {
+    stored.attempts = oneMore(stored.attempts);
+    PutRecord(bytes, stored);
+  }
+}
+
 ScoreFileResult UpdateScoreRecord(std::string_view code, ScoreRecord& current,
                                   PupilHeader& pupil) {
   // Read and written under one lock: a result saved by another run in between is counted.
   return Edit(code, [&](std::string& bytes) {
-    pupil = PupilHeader::FromBytes(reinterpret_cast<const uint8_t*>(bytes.data()));
-    ScoreRecord stored = current;
-    stored.attempts = stored.best = 0;
-    if (size_t at = FindRecord(bytes, current); at < RecordCount(bytes)) stored = RecordAt(bytes, at);
-    current.attempts = stored.attempts;
-    // The count stops at the largest number the field holds instead of turning negative.
-    auto oneMore = [](int16_t n) {
-      return n < std::numeric_limits<int16_t>::max() ? int16_t(n + 1) : n;
-    };
-    if (stored.best < current.best) {
-      current.attempts = oneMore(current.attempts);
-      PutRecord(bytes, current);
-    } else {
-      stored.attempts = oneMore(stored.attempts);
-      PutRecord(bytes, stored);
-    }
+    CountResult(bytes, current, pupil);
     return true;
   });
 }

@@ -132,6 +132,10 @@ ScoreFileResult SaveScoreRecord(std::string_view code, const ScoreRecord& record
 ScoreFileResult UpdateScoreRecord(std::string_view code, ScoreRecord& current,
                                   PupilHeader& pupil);
 
+// The change UpdateScoreRecord makes, on the bytes of a whole score file (header included),
+// for a caller that saves them with other files under the file's lock.
+void CountResult(std::string& bytes, ScoreRecord& current, PupilHeader& pupil);
+
 // For the teacher's class list, in the folder `dir` (code page 437; empty: the current
 // directory), under the file's lock like every change:
 // - a new pupil's file holding only the header: Unavailable, and nothing written, when the

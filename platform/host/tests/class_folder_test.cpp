@@ -158,6 +158,27 @@ TEST(ClassFolderTest, AFolderThatCannotBeUsedIsSaidAndNothingIsMade) {
   }
 }
 
+TEST(ClassFolderTest, TheClassSwitchesOnWhatItAsksAndTheCommandLineOnlyAdds) {
+  ClassSettings all{true, "daltonien", true, true, true};
+  Options started;
+  ApplyClassSettings(all, false, started);
+  EXPECT_TRUE(started.voice && started.sounds && started.fullscreen && started.accents);
+  EXPECT_EQ(started.colours, "daltonien");
+
+  Options given;
+  given.voice = true;
+  given.colours = "contraste";
+  ApplyClassSettings(ClassSettings{}, true, given);  // nothing asked: the command line stays
+  EXPECT_TRUE(given.voice);
+  EXPECT_FALSE(given.sounds || given.fullscreen || given.accents);
+  EXPECT_EQ(given.colours, "contraste");
+  ApplyClassSettings(all, true, given);  // colours named on the command line win
+  EXPECT_EQ(given.colours, "contraste");
+  given.colours = "standard";
+  ApplyClassSettings(ClassSettings{false, "contraste", false, false, false}, false, given);
+  EXPECT_EQ(given.colours, "contraste");
+}
+
 TEST(ClassFolderTest, PupilSettingsComeFromTheSameFileAndABadValueIsIgnored) {
   TempDir tmp;
   struct Case {

@@ -117,7 +117,10 @@ TEST(Words, ClassNamesAbbreviationsOrdinals) {
              {"1re", "première"},
              {"2e", "deuxième"},
              {"6ème", "sixième"},
-             {"Mme Dupré", "madame Dupré"}});
+             {"Mme Dupré", "madame Dupré"},
+             {"03/01/2027", "trois janvier deux mille vingt-sept"},
+             {"1/8/27", "premier août vingt-sept"},
+             {"32/1/2027", "trente-deux sur un sur deux mille vingt-sept"}});
 }
 
 TEST(Words, CardsAndMessages) {

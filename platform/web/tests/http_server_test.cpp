@@ -71,6 +71,24 @@ TEST_F(ServerTest, FirstAddressSetsTheCookieAndLeavesTheSecretOutOfTheAddress) {
   EXPECT_EQ(r.Header("x-content-type-options"), "nosniff");
 }
 
+TEST(ServerLanding, GoesOnlyToAPathOfItsOwn) {
+  for (const auto& [asked, landing] : {std::pair{"/exercice.html?ouvert=1", "/exercice.html?ouvert=1"},
+                                       std::pair{"//example.org/", "/"},
+                                       std::pair{"http://example.org/", "/"},
+                                       std::pair{"/\\example.org", "/"},
+                                       std::pair{"/a\r\nSet-Cookie: x=1", "/"}}) {
+    const std::string secret = NewSecret();
+    Server server({}, secret);
+    std::string why;
+    ASSERT_TRUE(server.Bind(0, why)) << why;
+    server.SetLandingTarget(asked);
+    server.Start();
+    RawResponse r = Send(server.Port(), Compose("GET", "/?cle=" + secret, server.Port(), "", ""));
+    EXPECT_EQ(r.status, 303);
+    EXPECT_EQ(r.Header("location"), landing) << asked;
+  }
+}
+
 TEST_F(ServerTest, EveryRequestNeedsTheSecret) {
   for (const char* target : {"/", "/api/echo?mot=a", "/inconnu", "/?cle=faux"}) {
     RawResponse r = Get(target, "");
@@ -148,7 +166,8 @@ TEST_F(ServerTest, EndsAfterTheIdleBound) {
   auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(Get("/", Cookie()).status, 200);
   EXPECT_EQ(server_->Wait(std::chrono::milliseconds(300)), Server::End::kIdle);
-  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+  // The server counts whole milliseconds: its bound may end up to one before ours.
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(299));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@ const Atelier = {
   // The menu's pages; a page of the workshop adds itself here.
   pages: [
     { adresse: "/", nom: "Exercices", aussi: ["/index.html", "/exercice.html", "/serie.html"] },
+    { adresse: "/images.html", nom: "Images" },
   ],
   modifie: false,
 

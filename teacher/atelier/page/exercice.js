@@ -158,7 +158,18 @@ const Editeur = {
 
   async charger() {
     const nom = Atelier.parametre("nom");
-    if (nom) {
+    let ouvert = null;
+    if (Atelier.parametre("ouvert")) {
+      const r = await Atelier.api("/api/ouvert");
+      if (r.ok && r.donnees.type === "exercice") ouvert = r.donnees;
+    }
+    if (ouvert) {
+      // A file opened from elsewhere: a new exercise of the teacher's, once saved.
+      Editeur.paires = ouvert.paires;
+      Editeur.aide = ouvert.aide;
+      document.getElementById("champ-nom").value = ouvert.nom;
+      Atelier.etat("Ouvert depuis " + ouvert.fichier + " : « Enregistrer » le met dans vos exercices.");
+    } else if (nom) {
       const source = Atelier.parametre("source") || "classe";
       const r = await Atelier.api("/api/exercice?nom=" + encodeURIComponent(nom) + "&source=" + source);
       if (!r.ok) {

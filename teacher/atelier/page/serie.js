@@ -192,18 +192,30 @@ const Serie = {
     const liste = await Atelier.api("/api/exercices");
     if (liste.ok) Serie.images = [...new Set(liste.donnees.images.map((i) => i.nom))];
     const nom = Atelier.parametre("nom");
-    if (nom) {
+    let ouvert = null;
+    if (Atelier.parametre("ouvert")) {
+      const r = await Atelier.api("/api/ouvert");
+      if (r.ok && r.donnees.type === "serie") ouvert = r.donnees;
+    }
+    const enQuatre = (e) => {
+      const questions = e.questions.slice(0, kLignesQuestion);
+      while (questions.length < kLignesQuestion) questions.push("");
+      return { image: e.image, questions, numerateur: e.numerateur, denominateur: e.denominateur };
+    };
+    if (ouvert) {
+      // A file opened from elsewhere: a new series of the teacher's, once saved.
+      Serie.exercices = ouvert.exercices.map(enQuatre);
+      Serie.aide = ouvert.aide;
+      document.getElementById("champ-nom").value = ouvert.nom;
+      Atelier.etat("Ouvert depuis " + ouvert.fichier + " : « Enregistrer » la met dans vos exercices.");
+    } else if (nom) {
       const source = Atelier.parametre("source") || "classe";
       const r = await Atelier.api("/api/serie?nom=" + encodeURIComponent(nom) + "&source=" + source);
       if (!r.ok) {
         Atelier.etat(r.donnees.erreur || "Lecture impossible.", "erreur");
         return;
       }
-      Serie.exercices = r.donnees.exercices.map((e) => {
-        const questions = e.questions.slice(0, kLignesQuestion);
-        while (questions.length < kLignesQuestion) questions.push("");
-        return { image: e.image, questions, numerateur: e.numerateur, denominateur: e.denominateur };
-      });
+      Serie.exercices = r.donnees.exercices.map(enQuatre);
       Serie.aide = r.donnees.aide;
       Serie.modele = r.donnees.modele;
       Serie.original = Serie.modele ? "" : r.donnees.nom;

@@ -1,6 +1,7 @@
 // The atelier command as a teacher starts it: the address it prints, Ctrl-C, the end when
 // left alone, and what it says when it cannot start.
 #include <fcntl.h>
+#include <stdlib.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -120,8 +121,51 @@ TEST(AtelierProgram, EndsWhenNoPageIsOpenAndOnTheChosenPort) {
   EXPECT_EQ(atelier.Wait(10), 0);
 }
 
+TEST(AtelierProgram, AFileOpenedWithItIsShownAsANewDraftAndNeverWritten) {
+  e2e::TempDir dir;
+  fs::create_directories(dir / "Classe" / "Exercices");
+  const std::string fac = "{ Mes doubles }\r\n{#1\r\n2\r\n4\r\n{#2\r\n3\r\n6\r\n";
+  dir.Write("Bureau.fac", fac);
+  dir.Write("Bureau.hlp", "Double chaque nombre.\r\n#\r\n");
+  dir.Write("Classe/Exercices/miens.fac", fac);
+  const struct {
+    std::string file, landing;
+  } cases[] = {
+      {(dir / "Bureau.fac").string(), "/exercice.html?ouvert=1"},
+      {(dir / "Classe" / "Exercices" / "miens.fac").string(), "/exercice.html?nom=miens&source=classe"},
+  };
+  // As the menu starts it: the class folder of EXERCICES_CLASSE.
+  setenv("EXERCICES_CLASSE", (dir / "Classe").c_str(), 1);
+  for (const auto& c : cases) {
+    Started atelier(dir.path(), {c.file, "--sans-navigateur"});
+    int port = 0;
+    std::string secret;
+    ASSERT_TRUE(atelier.Address(port, secret)) << atelier.Output();
+    web::testing::RawResponse r =
+        web::testing::Send(port, web::testing::Compose("GET", "/?cle=" + secret, port, "", ""));
+    EXPECT_EQ(r.status, 303);
+    EXPECT_EQ(r.Header("location"), c.landing);
+    const std::string cookie = web::CookieName(port) + "=" + secret;
+    r = web::testing::Send(port, web::testing::Compose("GET", "/api/ouvert", port, cookie, ""));
+    if (c.landing.find("ouvert") != std::string::npos) {
+      EXPECT_EQ(r.status, 200);
+      EXPECT_NE(r.body.find("\"gauche\":\"2\""), std::string::npos) << r.body;
+      EXPECT_NE(r.body.find("Double chaque nombre."), std::string::npos) << r.body;
+      EXPECT_NE(r.body.find("\"nom\":\"Bureau\""), std::string::npos) << r.body;
+    } else {
+      EXPECT_EQ(r.status, 404);
+    }
+    atelier.Signal(SIGTERM);
+    EXPECT_EQ(atelier.Wait(10), 0);
+  }
+  unsetenv("EXERCICES_CLASSE");
+  EXPECT_EQ(dir.Read("Bureau.fac"), fac);
+  EXPECT_FALSE(fs::exists(dir / "Classe" / "Exercices" / "Bureau.fac"));
+}
+
 TEST(AtelierProgram, SaysInFrenchWhyItCannotStart) {
   e2e::TempDir dir;
+  dir.Write("notes.txt", "rien");
   const struct {
     std::vector<std::string> args;
     int code;
@@ -133,7 +177,8 @@ TEST(AtelierProgram, SaysInFrenchWhyItCannotStart) {
       {{dir.path().string(), "--inactivite", "jamais"}, 2, "durée incomprise"},
       {{dir.path().string(), "--bavard"}, 2, "paramètre incompris"},
       {{dir.path().string(), dir.path().string()}, 2, "un seul dossier de classe"},
-      {{"--help"}, 0, "Usage : atelier [DOSSIER_CLASSE]"},
+      {{(dir / "notes.txt").string()}, 1, "ni un exercice (.fac) ni une série (.DAT)"},
+      {{"--help"}, 0, "Usage : atelier [DOSSIER_CLASSE"},
   };
   for (const auto& c : cases) {
     e2e::RunResult r = e2e::Run(e2e::ProgramPath("atelier"), c.args, dir.path(), {}, 20);

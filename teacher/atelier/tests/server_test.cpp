@@ -239,6 +239,15 @@ TEST_F(AtelierTest, ChecksAreVerifiesBesideTheirFields) {
   draft["aide"] = json::array();
   n = Notices(Body(Post("/api/exercice/verifier", draft)));
   EXPECT_TRUE(Says(n, "aide", "pas de fichier d'aide")) << r.body;
+  // Named as the programs will name it: its first 8 characters; no name yet, no file named.
+  draft["nom"] = "telecharge";
+  n = Notices(Body(Post("/api/exercice/verifier", draft)));
+  EXPECT_TRUE(Says(n, "aide", "pas de fichier d'aide « telechar.hlp »"));
+  EXPECT_TRUE(Says(n, "nom", "plus de 8 caractères"));
+  draft["nom"] = "";
+  n = Notices(Body(Post("/api/exercice/verifier", draft)));
+  EXPECT_TRUE(Says(n, "aide", "pas de fichier d'aide à côté"));
+  EXPECT_TRUE(Says(n, "nom", "donnez un nom"));
   // A check writes nothing of the teacher's.
   EXPECT_FALSE(fs::exists(classe_.path() / "Exercices"));
 }

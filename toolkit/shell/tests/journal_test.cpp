@@ -49,6 +49,21 @@ Read ReadAll(const std::string& path) {
   return r;
 }
 
+// Waits (at most 10 s) until `grown` says the child has done its work once more this round,
+// then a little longer at random, so that the kill falls anywhere in a later one.
+template <class Grown>
+void LetItWork(Grown grown, std::mt19937& random) {
+  for (int i = 0; i < 2000 && !grown(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
+}
+
+int EntriesIn(const test_support::TempDir& dir) {
+  int n = 0;
+  for (const std::string& name : JournalFiles(dir.path(), "ANNE"))
+    ReadJournalFile(dir / name, [&](JournalEntry&) { ++n; });
+  return n;
+}
+
 TEST(Journal, TimesKeepTheirZoneAndRefuseWhatIsNoDate) {
   struct Case {
     const char* text;
@@ -179,6 +194,47 @@ TEST(Journal, FilesOfAPupilAreItsJournalAndItsDatedArchivesOnly) {
             (std::vector<std::string>{"anne-2026-06-30.JNL", "ANNE-2027-01-04.jnl", "ANNE.jnl"}));
 }
 
+// The end of a run with points: its record and its entry change together, under one hold
+// of the lock; a journal that cannot be written is told apart, the score file untouched.
+TEST(Journal, AResultAndItsEntryAreSavedTogether) {
+  test_support::TempDir dir;
+  const test_support::InDirectory inside(dir.path());
+  PupilHeader pupil;
+  pupil.surname = "Dupont";
+  auto header = pupil.ToBytes();
+  dir.Write("ANNE.sco", std::string(header.begin(), header.end()));
+  ScoreRecord current;
+  current.exercise = "addition";
+  current.program = "TRIALIEN";
+  current.best = 80;
+  JournalEntry entry = Sample();
+  entry.saved = "-";
+  bool journalFault = true;
+  ASSERT_EQ(SaveResultWithJournal("ANNE", current, pupil, entry, journalFault), ScoreFileResult::Ok);
+  EXPECT_FALSE(journalFault);
+  EXPECT_EQ(current.attempts, 1);
+  ScoreRecord stored = current;
+  EXPECT_EQ(FindScoreRecord("ANNE", stored, pupil), ScoreFileResult::Ok);
+  EXPECT_EQ(stored.attempts, 1);
+  EXPECT_EQ(stored.best, 80);
+  Read r = ReadAll(dir / "ANNE.jnl");
+  ASSERT_EQ(r.entries.size(), 1u);
+  EXPECT_EQ(r.entries[0].saved, "oui");
+
+  const std::string before = dir.Read("ANNE.sco");
+  fs::remove(dir / "ANNE.jnl");
+  fs::create_directory(dir / "ANNE.jnl");
+  EXPECT_NE(SaveResultWithJournal("ANNE", current, pupil, entry, journalFault), ScoreFileResult::Ok);
+  EXPECT_TRUE(journalFault);
+  EXPECT_EQ(dir.Read("ANNE.sco"), before);
+  // A score file cut short of its header: nothing is written, and it is not the journal's fault.
+  dir.Write("ANNE.sco", before.substr(0, 20));
+  fs::remove(dir / "ANNE.jnl");
+  EXPECT_EQ(SaveResultWithJournal("ANNE", current, pupil, entry, journalFault), ScoreFileResult::Damaged);
+  EXPECT_FALSE(journalFault);
+  EXPECT_FALSE(fs::exists(dir / "ANNE.jnl"));
+}
+
 // A run killed at any moment of its append leaves the journal whole: the entries before it
 // and perhaps its own, every line complete.
 TEST(Journal, KilledDuringAnAppendLeavesWholeLines) {
@@ -193,7 +249,7 @@ TEST(Journal, KilledDuringAnAppendLeavesWholeLines) {
       e.detail.assign(3, std::string(3000, 'y'));
       for (;;) AppendJournal(dir.path(), "ANNE", e);
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(200 + random() % 3000));
+    LetItWork([&] { return EntriesIn(dir) > appended; }, random);
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
@@ -208,6 +264,59 @@ TEST(Journal, KilledDuringAnAppendLeavesWholeLines) {
     appended = now;
   }
   EXPECT_GT(appended, 0);
+}
+
+// Killed while a result is saved with its entry: the record's attempts and the journal's
+// entries stay in step. The journal is put in place first, so a kill between the two
+// leaves it one entry ahead (an entry whose result did not reach the score file), never
+// behind: no entry is lost.
+TEST(Journal, KilledDuringASaveKeepsTheRecordAndTheJournalInStep) {
+  test_support::TempDir dir;
+  PupilHeader pupil;
+  pupil.surname = "Dupont";
+  auto header = pupil.ToBytes();
+  dir.Write("ANNE.sco", std::string(header.begin(), header.end()));
+  std::mt19937 random(11);
+  int saved = 0, ahead = 0;
+  for (int round = 0; round < 20; ++round) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (chdir(dir.path().c_str()) != 0) _exit(1);
+      JournalEntry e = Sample();
+      for (;;) {
+        ScoreRecord current;
+        current.exercise = "addition";
+        current.program = "TRIALIEN";
+        current.best = 50;
+        PupilHeader p;
+        bool fault = false;
+        SaveResultWithJournal("ANNE", current, p, e, fault);
+      }
+    }
+    LetItWork([&] { return EntriesIn(dir) > saved + ahead; }, random);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ScoreRecord stored;
+    stored.exercise = "addition";
+    stored.program = "TRIALIEN";
+    PupilHeader read;
+    ASSERT_EQ(ReadScoreFile(dir / "ANNE.sco", read, [&](const ScoreRecord& r) { if (r.SameKey(stored)) stored = r; }),
+              ScoreFileResult::Ok);
+    int entries = 0;
+    if (fs::exists(dir / "ANNE.jnl")) {
+      Read r = ReadAll(dir / "ANNE.jnl");
+      EXPECT_TRUE(r.problems.empty()) << "round " << round;
+      entries = int(r.entries.size());
+    }
+    // At most one kill fell between the two files this round.
+    EXPECT_GE(entries - stored.attempts, ahead) << "round " << round;
+    EXPECT_LE(entries - stored.attempts, ahead + 1) << "round " << round;
+    ahead = entries - stored.attempts;
+    saved = stored.attempts;
+  }
+  EXPECT_GT(saved, 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/host/virtual_host.h"
 #include "platform/input/keyboard.h"
+#include "platform/input/keys.h"
 #include "platform/input/mouse.h"
 #include "toolkit/system/app_options.h"
 
@@ -280,6 +281,35 @@ TEST_F(EventsTest, SettingTheShownShapeAgainMakesNoDriverCall) {
   MouseSetShape(&GrabCursor);
   EXPECT_EQ(input::mouse().shape().hotX, 8);
 }
+
+TEST(EventPayloads, EachKindGivesItsOwnPayload) {
+  Event mouse = Event::MakeMouse(RightDrag, 12, 34, 0, 1);
+  EXPECT_EQ(mouse.mouse().x, 12);
+  EXPECT_EQ(mouse.mouse().y, 34);
+  EXPECT_EQ(mouse.mouse().rightButton, 1);
+  Event key = Event::MakeKey(input::kF1);
+  EXPECT_EQ(key.key().code, input::kF1);
+  View* sender = nullptr;
+  Event command = Event::MakeCommand(42, sender);
+  command.command().value = -5;
+  EXPECT_EQ(command.command().number, 42);
+  EXPECT_EQ(command.command().value, -5);
+  EXPECT_TRUE(command.IsCommand(42));
+  EXPECT_FALSE(key.IsCommand(42));
+}
+
+#ifndef NDEBUG
+// Only where assertions are on (the sanitizer suite, debug builds).
+TEST(EventPayloadsDeathTest, APayloadTheKindDoesNotCarryIsRefused) {
+  Event key = Event::MakeKey('a');
+  EXPECT_DEATH((void)key.mouse(), "does not carry");
+  EXPECT_DEATH((void)key.command(), "does not carry");
+  Event command = Event::MakeCommand(7);
+  EXPECT_DEATH((void)command.key(), "does not carry");
+  command.Consume();  // a consumed event carries nothing any more
+  EXPECT_DEATH((void)command.command(), "does not carry");
+}
+#endif
 
 }  // namespace
 }  // namespace tk

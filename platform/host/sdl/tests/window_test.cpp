@@ -230,7 +230,7 @@ TEST_F(WindowTest, MouseIsReportedInScreenPixelsWithEveryClick) {
     ASSERT_TRUE(WaitOutput(at + "0", Ms(5000)));
     // Press and release of one click come in together: the program still sees both.
     ASSERT_TRUE(xdo_->Do({"click", "1", "click", "3"}));
-    ASSERT_TRUE(WaitOutput(at + "0", Ms(5000), 3));
+    ASSERT_TRUE(WaitOutput(at + "0", Ms(5000), 3)) << ReadFile(dir_ / "out");
     std::vector<std::string> got = Lines("mouse ");
     size_t first = 0;
     while (first < got.size() && got[first] != at + "0") ++first;

@@ -18,6 +18,8 @@ import sys
 import tempfile
 import time
 import unittest
+import struct
+import zlib
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -30,9 +32,34 @@ CAPTURES = os.environ.get("ATELIER_CAPTURES")
 WAIT = 20  # seconds, for anything the page does
 
 PAIRS = [(f"{n}x7", str(7 * n)) for n in range(1, 13)]
-SERIES = [("f01.pcx", "Quelle part est coloriée ?", "1", "2"),
+# The series takes the photo imported and the fraction picture made to order on the
+# Pictures page (test_1b) beside a bundled picture.
+SERIES = [("maphoto.pcx", "Quelle part est coloriée ?", "1", "2"),
           ("f02.pcx", "Et sur cette bande ?", "1", "4"),
-          ("f03.pcx", "Et sur ce disque ?", "3", "4")]
+          ("disq3x4.pcx", "Et sur ce disque ?", "3", "4")]
+
+
+def photo_png(path, width=1200, height=900):
+    """A photo as a phone would take one of a half-coloured card: shades and grain, in PNG
+    (the page sends it as it is; the server's tests cover the JPEG path)."""
+    seed = 7
+    rows = bytearray()
+    for y in range(height):
+        rows.append(0)
+        for x in range(width):
+            seed = (seed * 1103515245 + 12345) & 0x7FFFFFFF
+            grain = (seed >> 16) % 40 - 20
+            if x < width // 2:
+                r, g, b = 150 + 90 * y // height, 40 + 120 * x // width, 30 + 60 * y // height
+            else:
+                r, g, b = 235 - 40 * x // width, 230 - 60 * y // height, 200
+            rows += bytes(max(0, min(255, c + grain)) for c in (r, g, b))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+                chunk(b"IDAT", zlib.compress(bytes(rows), 6)) + chunk(b"IEND", b""))
 
 
 def pupil_header(surname, first, klass):
@@ -211,6 +238,51 @@ class Atelier(unittest.TestCase):
         on_board = [p for p in PAIRS if p[0] in shown and p[1] in shown]
         self.assertEqual(len(on_board), 10, shown)
 
+    def test_1b_photo_imported_and_fraction_picture_made(self):
+        d = self.driver
+        photo = os.path.join(self.dir, "photo-telephone.png")
+        photo_png(photo)
+        d.get(self.base + "/images.html")
+        self.wait(lambda d: d.find_elements(By.CSS_SELECTOR, "#champ-forme option"), "the shapes")
+        self.field("champ-fichier").send_keys(photo)
+        self.wait(lambda d: "PNG, 1200 × 900 points (une photo)" in self.field("infos-avant").text, "the photo read")
+        self.assertTrue(self.field("champ-diffusion").is_selected(), "a photo: error diffusion on")
+        drawn = "return document.getElementById(arguments[0]).getContext('2d').getImageData(0, 0, 176, 169).data.join(',')"
+        first = d.execute_script(drawn, "apres")
+        # Zoomed in with the keyboard: another framing, another picture.
+        self.field("champ-zoom").send_keys(Keys.RIGHT * 10)
+        self.wait(lambda d: d.execute_script(drawn, "apres") != first, "the picture framed again")
+        self.capture("images.png")
+        name = self.field("champ-nom-photo")
+        name.send_keys(Keys.CONTROL, "a")
+        name.send_keys("maphoto")
+        self.field("enregistrer-photo").send_keys(Keys.ENTER)
+        self.wait(lambda d: "enregistrée" in self.field("etat-photo").text, "the photo saved")
+        self.assertTrue(os.path.isfile(os.path.join(self.classe, "Exercices", "maphoto.pcx")))
+        # A file that is no picture is told in French.
+        text = os.path.join(self.dir, "notes.txt")
+        with open(text, "w") as f:
+            f.write("pas une image")
+        self.field("champ-fichier").send_keys(text)
+        self.wait(lambda d: any("n'est pas une image" in t for t in self.notices("fichier")), "the French refusal")
+
+        # A disc in 4 parts, 3 coloured, light red.
+        Select(self.field("champ-forme")).select_by_value("disque")
+        for ident, value in (("champ-parts", "4"), ("champ-colories", "3")):
+            self.field(ident).send_keys(Keys.CONTROL, "a")
+            self.field(ident).send_keys(value)
+        Select(self.field("champ-couleur")).select_by_value("12")
+        self.wait(lambda d: self.field("fraction-figure").text == "Fraction coloriée : 3/4", "the figure drawn")
+        self.wait(lambda d: self.field("champ-nom-figure").get_attribute("value") == "disq3x4", "its name")
+        self.capture("figure.png")
+        self.field("champ-nom-figure").send_keys(Keys.ENTER)
+        self.wait(lambda d: "enregistrée" in self.field("etat-figure").text, "the figure saved")
+        self.assertTrue(os.path.isfile(os.path.join(self.classe, "Exercices", "disq3x4.pcx")))
+        # Too many parts for a disc: the library's words beside the form.
+        self.field("champ-parts").send_keys(Keys.CONTROL, "a")
+        self.field("champ-parts").send_keys("40")
+        self.wait(lambda d: any("disque" in t for t in self.notices("figure")), "the refusal of 40 parts")
+
     def test_2_series_typed_saved_and_played(self):
         d = self.driver
         d.get(self.base + "/")
@@ -276,6 +348,37 @@ class Atelier(unittest.TestCase):
         self.wait(lambda d: self.field("champ-nom").get_attribute("value") == "mestable", "the copy loaded")
         self.assertTrue(os.path.isfile(os.path.join(self.classe, "Exercices", "mestable.fac")))
 
+    def test_4_a_file_opened_from_the_file_manager(self):
+        """As the file manager starts it (Exec=atelier %f) on a .fac lying elsewhere."""
+        d = self.driver
+        outside = os.path.join(self.dir, "telecharge.fac")
+        with open(outside, "w", encoding="utf-8") as f:
+            f.write("{#1\r\nchat\r\ncat\r\n{#2\r\nchien\r\ndog\r\n")
+        env = dict(os.environ, EXERCICES_CLASSE=self.classe)
+        other = subprocess.Popen([os.path.join(BIN, "atelier"), outside, "--sans-navigateur"], env=env,
+                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        try:
+            address = re.search(r"(http://127\.0\.0\.1:\d+/\?cle=[0-9a-f]+)", other.stdout.readline()).group(1)
+            d.get(address)
+            self.wait(lambda d: "ouvert=1" in d.current_url, "the editor of the opened file")
+            self.wait(lambda d: self.field("champ-nom").get_attribute("value") == "telecharge", "its name")
+            self.assertEqual(self.field("champ-paire-2-droite").get_attribute("value"), "dog")
+            self.assertIn("Ouvert depuis " + outside, self.field("etat").text)
+            self.assertIn("nom de plus de 8 caractères", " ".join(self.notices("nom")))
+            self.capture("ouvert.png")
+            name = self.field("champ-nom")
+            name.send_keys(Keys.CONTROL, "a")
+            name.send_keys("animaux")
+            self.keys(Keys.CONTROL, "s")
+            self.wait(lambda d: "Enregistré" in self.field("etat").text, "saved")
+            self.assertTrue(os.path.isfile(os.path.join(self.classe, "Exercices", "animaux.fac")))
+            with open(outside, encoding="utf-8") as f:
+                self.assertIn("chien", f.read())
+        finally:
+            other.terminate()
+            self.assertEqual(other.wait(10), 0)
+        d.get(self.address)  # back to the first workshop
+
     def test_9_close_ends_the_workshop(self):
         d = self.driver
         d.get(self.base + "/")
@@ -283,6 +386,7 @@ class Atelier(unittest.TestCase):
         self.wait(lambda d: "L'atelier est fermé" in d.execute_script("return document.querySelector('h1').textContent"),
                   "the closed page")
         self.assertEqual(self.server.wait(10), 0)
+        self.capture("ferme.png")
 
     def register(self, code):
         """A pupil known in the class folder."""
