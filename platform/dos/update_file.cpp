@@ -182,19 +182,33 @@ int ReadOpen(int fd, size_t maxBytes, std::string& out) {
 
 // The whole content of a small file, without following a link; false when it cannot be
 // read (`err` then tells why).
-bool ReadSmall(const std::string& path, std::string& out, int& err) {
+// `guarded`: through the fault seam (a clean-up's read is not).
+bool ReadSmall(const std::string& path, std::string& out, int& err, bool guarded = true) {
   out.clear();
-  int fd = SYS(open(path.c_str(), O_RDONLY | O_NONBLOCK | kFlags));
+  int fd = guarded ? SYS(open(path.c_str(), O_RDONLY | O_NONBLOCK | kFlags))
+                   : open(path.c_str(), O_RDONLY | O_NONBLOCK | kFlags);
   if (fd < 0) {
     err = errno;
     return false;
   }
   DropCachedPages(fd);
   char buf[512];
-  ssize_t n = SYS(read(fd, buf, sizeof buf));
+  ssize_t n = guarded ? SYS(read(fd, buf, sizeof buf)) : read(fd, buf, sizeof buf);
   err = n < 0 ? errno : 0;
+  // A FUSE mount may give the lock of an earlier holder cut at the size it has cached
+  // (another PC made a new one under that name): read again while the size asked after
+  // the read differs.
+  struct stat st;
+  for (int round = 0; n >= 0 && round < kFreshReads && fstat(fd, &st) == 0 &&
+                      st.st_size != off_t(n) && st.st_size < off_t(sizeof buf);
+       ++round) {
+    DropCachedPages(fd);
+    n = pread(fd, buf, sizeof buf, 0);
+    err = n < 0 ? errno : 0;
+  }
   if (n > 0) out.assign(buf, size_t(n));
-  CloseQuietly(fd);
+  if (guarded) CloseQuietly(fd);
+  else close(fd);
   return n >= 0;
 }
 
@@ -552,14 +566,8 @@ void Lock::Release() {
   if (Retrying(*wait_, [&] { return Rename(path_, moved); }) != 0) return;
   // Read back and removed without the fault seam: a clean-up, with nothing left to lose.
   std::string content;
-  int fd = open(moved.c_str(), O_RDONLY | O_NONBLOCK | kFlags);
-  if (fd >= 0) {
-    char buf[512];
-    ssize_t n = read(fd, buf, sizeof buf);
-    if (n > 0) content.assign(buf, size_t(n));
-    close(fd);
-  }
-  if (fd >= 0 && Field(content, 3) != token_) {
+  int err = 0;
+  if (ReadSmall(moved, content, err, false) && Field(content, 3) != token_) {
     Revoke(content);
     PutBack(moved, content);
   }
@@ -657,17 +665,25 @@ UpdateResult LockedFiles::Commit() const {
     fault::PauseAt(fault::Point::Commit);
     // Over SMB a reader holding the file open makes the rename fail for a moment, and the
     // FUSE client may answer EIO (its reply lost: the rename may have been done).
-    int err = 0, failed = 0;
+    int err = 0, failed = 0, calls = 0;
     for (;;) {
-      err = Retrying(wait, [&] { return Rename(staged_[i].temp, staged_[i].target); }, true);
+      err = Retrying(wait, [&] { return ++calls, Rename(staged_[i].temp, staged_[i].target); }, true);
       if (err != EIO || ++failed > kTransientTries || !FuseFolder(dir_)) break;
       int pauseUs = 2000;
       if (!wait.Pause(pauseUs)) break;
     }
-    if (err == ENOENT && failed > 0) {
+    // A try that failed (EBUSY, EEXIST, EIO) may have been done all the same.
+    if (err == ENOENT && calls > 1) {
+      // Done by the try whose answer was lost, unless the file holds something else: a run
+      // that took the lock revoked it. A file that cannot be read to tell is taken as done
+      // (a revocation needs a holder frozen past the stale bound; saving twice is worse).
       std::string now;
-      if (ReadWholeFile(staged_[i].target, staged_[i].bytes.size(), now) == 0 && now == staged_[i].bytes)
-        err = 0;  // done by the try whose answer was lost
+      int readErr = EIO, pauseUs = 2000;
+      for (int tries = 0; tries < kTransientTries && readErr != 0; ++tries) {
+        readErr = ReadWholeFile(staged_[i].target, staged_[i].bytes.size(), now);
+        if (readErr != 0 && !wait.Pause(pauseUs)) break;
+      }
+      if (readErr != 0 || now == staged_[i].bytes) err = 0;
     }
     if (err == ENOENT) return lost_ = true, UpdateResult::Busy;  // revoked by a run that took the lock
     if (err != 0) return UpdateResult::WriteFailed;
