@@ -434,4 +434,20 @@ Decoded Decode(Bytes bytes, const Limits& limits) {
   return out;
 }
 
+std::vector<uint8_t> EncodePng(const RgbImage& image) {
+  if (image.width < 1 || image.height < 1 || image.rgb.size() != size_t(image.width) * size_t(image.height) * 3)
+    return {};
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  png.width = png_uint_32(image.width);
+  png.height = png_uint_32(image.height);
+  png.format = PNG_FORMAT_RGB;
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&png, nullptr, &size, 0, image.rgb.data(), 0, nullptr)) return {};
+  std::vector<uint8_t> out(size);
+  if (!png_image_write_to_memory(&png, out.data(), &size, 0, image.rgb.data(), 0, nullptr)) return {};
+  out.resize(size);
+  return out;
+}
+
 }  // namespace images

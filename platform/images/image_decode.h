@@ -47,4 +47,7 @@ struct Decoded {
 
 Decoded Decode(std::span<const uint8_t> bytes, const Limits& limits = {});
 
+// A PNG file of the picture (for a page to show it); empty when it cannot be made.
+std::vector<uint8_t> EncodePng(const RgbImage& image);
+
 }  // namespace images

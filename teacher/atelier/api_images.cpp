@@ -7,27 +7,13 @@
 #include "teacher/atelier/drafts.h"
 #include "teacher/atelier/picture_import.h"
 #include "teacher/atelier/routes.h"
+#include "teacher/atelier/worksheets.h"
 #include "tools/fraction_pictures/fraction_pictures.h"
 
 namespace atelier {
 namespace {
 
 using nlohmann::json;
-
-std::string Base64(const std::vector<uint8_t>& bytes) {
-  static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
-  for (size_t i = 0; i < bytes.size(); i += 3) {
-    const uint32_t n = uint32_t(bytes[i]) << 16 | (i + 1 < bytes.size() ? uint32_t(bytes[i + 1]) << 8 : 0) |
-                       (i + 2 < bytes.size() ? bytes[i + 2] : 0);
-    out += kDigits[n >> 18 & 63];
-    out += kDigits[n >> 12 & 63];
-    out += i + 1 < bytes.size() ? kDigits[n >> 6 & 63] : '=';
-    out += i + 2 < bytes.size() ? kDigits[n & 63] : '=';
-  }
-  return out;
-}
 
 std::string Hex(const pictures::Rgb& c) {
   char text[8];

@@ -50,32 +50,6 @@ bool Region(const std::string& text, Framing& f) {
   return true;
 }
 
-// The whole file, bounded; false with a French reason.
-bool ReadAll(const std::string& path, size_t limit, std::vector<uint8_t>& bytes, std::string& why) {
-  dos::Handle h = 0;
-  if (int code = dos::Open(path, dos::Access::Read, h); code != dos::kOk) {
-    why = teacher::DosReasonInline(code);
-    return false;
-  }
-  int32_t size = 0;
-  int code = dos::FileSize(h, size);
-  if (code == dos::kOk && (size < 0 || size_t(size) > limit)) {
-    dos::Close(h);
-    why = "le fichier est trop gros (" + std::to_string(limit >> 20) + " Mo au plus)";
-    return false;
-  }
-  bytes.resize(size_t(size));
-  uint32_t done = 0;
-  if (code == dos::kOk && size > 0) code = dos::Read(h, bytes.data(), uint32_t(size), done);
-  dos::Close(h);
-  if (code != dos::kOk) {
-    why = "lecture impossible, " + teacher::DosReasonInline(code);
-    return false;
-  }
-  bytes.resize(done);
-  return true;
-}
-
 }  // namespace
 
 int RunImageCommand(const std::vector<std::string>& args, std::string& out, std::string& err) {
@@ -118,7 +92,7 @@ int RunImageCommand(const std::vector<std::string>& args, std::string& out, std:
   const std::string& output = files[1];
   std::vector<uint8_t> bytes;
   std::string why;
-  if (!ReadAll(cp437::FromUtf8(input), UploadLimits().maxBytes, bytes, why)) {
+  if (!ReadWholeFile(cp437::FromUtf8(input), UploadLimits().maxBytes, bytes, why)) {
     err += "atelier --image : « " + input + " » : " + why + ".\n";
     return 1;
   }

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "platform/dos/dos.h"
+#include "teacher/paths.h"
 #include "tools/pictures/pcx_writer.h"
 
 namespace atelier {
@@ -188,6 +190,31 @@ Imported ImportPicture(std::span<const uint8_t> bytes, const ImportOptions& opti
   out.format = decoded.format;
   out.fileWidth = decoded.fileWidth, out.fileHeight = decoded.fileHeight;
   return out;
+}
+
+bool ReadWholeFile(const std::string& path, size_t limit, std::vector<uint8_t>& bytes, std::string& why) {
+  dos::Handle h = 0;
+  if (int code = dos::Open(path, dos::Access::Read, h); code != dos::kOk) {
+    why = teacher::DosReasonInline(code);
+    return false;
+  }
+  int32_t size = 0;
+  int code = dos::FileSize(h, size);
+  if (code == dos::kOk && (size < 0 || size_t(size) > limit)) {
+    dos::Close(h);
+    why = "le fichier est trop gros (" + std::to_string(limit >> 20) + " Mo au plus)";
+    return false;
+  }
+  bytes.resize(size_t(size));
+  uint32_t done = 0;
+  if (code == dos::kOk && size > 0) code = dos::Read(h, bytes.data(), uint32_t(size), done);
+  dos::Close(h);
+  if (code != dos::kOk) {
+    why = "lecture impossible, " + teacher::DosReasonInline(code);
+    return false;
+  }
+  bytes.resize(done);
+  return true;
 }
 
 std::vector<uint8_t> PictureFile(const pictures::IndexedImage& picture) {

@@ -59,6 +59,9 @@ Imported MapPicture(const images::RgbImage& image, const ImportOptions& options)
 Imported ImportPicture(std::span<const uint8_t> bytes, const ImportOptions& options,
                        const images::Limits& limits = UploadLimits());
 
+// The whole file (a code page 437 path), at most `limit` bytes; false with a French reason.
+bool ReadWholeFile(const std::string& path, size_t limit, std::vector<uint8_t>& bytes, std::string& why);
+
 // The 16-colour PCX of a picture of the box's size.
 std::vector<uint8_t> PictureFile(const pictures::IndexedImage& picture);
 

@@ -21,6 +21,7 @@ void AddMatchingRoutes(Workshop& ws, std::vector<web::Route>& routes);   // /api
 void AddSeriesRoutes(Workshop& ws, std::vector<web::Route>& routes);     // /api/serie...
 void AddPreviewRoutes(Workshop& ws, std::vector<web::Route>& routes);    // /api/apercu
 void AddPictureRoutes(Workshop& ws, std::vector<web::Route>& routes);    // /api/image, /api/figure
+void AddSheetRoutes(Workshop& ws, std::vector<web::Route>& routes);      // /api/fiche
 
 // "exercice" -> kExercise, "serie" -> kSeries; none for anything else.
 std::optional<Kind> KindOfWord(const std::string& word);

@@ -83,6 +83,7 @@ std::vector<web::Route> BuildRoutes(Workshop& ws) {
   AddSeriesRoutes(ws, routes);
   AddPreviewRoutes(ws, routes);
   AddPictureRoutes(ws, routes);
+  AddSheetRoutes(ws, routes);
   return routes;
 }
 

@@ -126,6 +126,20 @@ TEST(ReadAloud, TheEndOfASeriesHasItsSoundAndTheResultIsSaid) {
   EXPECT_EQ(said[6], "Exercice réussi à cent pour cent");
 }
 
+TEST(ReadAloud, AHelpPageAndTheScoresAreReadWhenTheirWindowOpens) {
+  e2e::TempDir dir;
+  e2e::RunScript("trialien", kRegister + "key F1\nwait 5\nkey Esc\nwait 5\nkey Alt-I\nwait 5\n", dir,
+                 {"--voix", "--parole=lu.txt", "tables", "NOUVEAU"});
+  std::vector<std::string> said = Lines(dir.Read("lu.txt"));
+  ASSERT_EQ(said.size(), 5u) << dir.Read("lu.txt");
+  EXPECT_EQ(said[3].rfind("tables de multiplication Relie chaque multiplication à son résultat. "
+                          "Le signe x veut dire fois : sept fois six se lit sept fois six.",
+                          0),
+            0u)
+      << said[3];
+  EXPECT_EQ(said[4], "Dupré Léa cé eu deux") << "a score page without results: the name alone";
+}
+
 TEST(ReadAloud, NothingStartsWhenNoOptionAsksForIt) {
   e2e::TempDir dir;
   // --audio and --parole alone say where to record, not that anything is heard.

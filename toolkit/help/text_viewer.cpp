@@ -43,6 +43,7 @@ void TextViewer::Describe(ViewDescription& out) const {
     row.erase(row.find_last_not_of(' ') + 1);
     out.lines.push_back(row);
   }
+  out.readOnOpen = true;
 }
 
 void TextViewer::ScrollBy(int dCol, int32_t dLine) {

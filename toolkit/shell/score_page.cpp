@@ -78,6 +78,7 @@ void ScorePage::Display() {
 
 void ScorePage::Describe(ViewDescription& out) const {
   for (int line = 1; line <= 2 + kRecordsPerPage; ++line) out.lines.push_back(LineText(line).str());
+  out.readOnOpen = true;
 }
 
 void ScorePage::OnEvent(Event& event) {

@@ -84,6 +84,33 @@ std::string Trimmed(std::string s) {
   return k == std::string::npos ? std::string() : s.substr(k);
 }
 
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string joined;
+  for (const std::string& line : lines) {
+    if (!joined.empty()) joined += '\r';
+    joined += line;
+  }
+  return Trimmed(joined);
+}
+
+// The lines of the first view below `v` that asks to be read when its window opens.
+std::string ReadOnOpen(const View& v) {
+  for (const View* c = v.firstChild; c; c = c->next) {
+    ViewDescription d;
+    c->Describe(d);
+    if (d.readOnOpen) {
+      // A row that holds only its number (an empty score line) says nothing.
+      std::vector<std::string> said;
+      for (const std::string& line : d.lines)
+        if (line.find_first_not_of(" 0123456789") != std::string::npos) said.push_back(line);
+      return Joined(said);
+    }
+    std::string below = ReadOnOpen(*c);
+    if (!below.empty()) return below;
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string SpokenText(const View& view) {
@@ -91,16 +118,10 @@ std::string SpokenText(const View& view) {
   view.Describe(d);
   if (!d.message.empty()) return d.message;
   if (!d.spoken.empty()) return d.spoken;
-  if (!d.lines.empty()) {
-    std::string joined;
-    for (const std::string& line : d.lines) {
-      if (!joined.empty()) joined += '\r';
-      joined += line;
-    }
-    return Trimmed(joined);
-  }
+  if (!d.lines.empty()) return Joined(d.lines);
   if (!d.text.empty()) return Trimmed(d.text);
-  return Trimmed(d.caption);
+  if (!d.caption.empty()) return Trimmed(d.caption);
+  return ReadOnOpen(view);
 }
 
 std::string PointedText(int x, int y) {

@@ -56,6 +56,9 @@ struct ViewDescription {
   // What a pupil hears when the view opens, where its message does not say it (a prompt
   // painted on its face); never dumped.
   std::string spoken;
+  // Its lines are read when the window that holds it opens (a help page, a score page);
+  // never dumped.
+  bool readOnOpen = false;
 };
 
 class View {

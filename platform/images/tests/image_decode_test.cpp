@@ -196,5 +196,14 @@ TEST(ImageDecode, TooBigIsRefusedBeforeDecodingAndDamagedOrForeignFilesAreToldIn
   EXPECT_EQ(d.error, "l'image est trop grande (48 x 32 points) : 0 millions de points au plus, 20000 de côté");
 }
 
+TEST(ImageDecode, APictureWrittenAsPngReadsBackTheSame) {
+  RgbImage image{5, 3, test_images::Pattern(5, 3)};
+  const std::vector<uint8_t> png = EncodePng(image);
+  Decoded d = Decode(png);
+  ASSERT_TRUE(d.ok()) << d.error;
+  EXPECT_EQ(d.image.rgb, image.rgb);
+  EXPECT_TRUE(EncodePng(RgbImage{}).empty());
+}
+
 }  // namespace
 }  // namespace images

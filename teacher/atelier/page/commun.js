@@ -7,6 +7,7 @@ const Atelier = {
   pages: [
     { adresse: "/", nom: "Exercices", aussi: ["/index.html", "/exercice.html", "/serie.html"] },
     { adresse: "/images.html", nom: "Images" },
+    { adresse: "/fiches.html", nom: "Fiches" },
   ],
   modifie: false,
 
