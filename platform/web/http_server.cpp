@@ -27,6 +27,18 @@ void SetCommonHeaders(httplib::Response& res) {
 
 std::atomic<Server*> signalTarget{nullptr};
 
+std::string EscapeHtml(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '&') out += "&amp;";
+    else if (c == '<') out += "&lt;";
+    else if (c == '>') out += "&gt;";
+    else if (c == '"') out += "&quot;";
+    else out += c;
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string Request::Query(const std::string& key) const {
@@ -61,12 +73,23 @@ struct Server::Impl {
     return nullptr;
   }
 
-  static void Refuse(httplib::Response& res, int status, const std::string& text) {
+  // A browser's navigation, which shows a page, rather than the page's own call.
+  static bool WantsPage(const httplib::Request& req) {
+    return req.method == "GET" && req.get_header_value("Accept").find("text/html") != std::string::npos;
+  }
+
+  static void Refuse(httplib::Response& res, int status, const std::string& text, bool page = false) {
     res.status = status;
     SetCommonHeaders(res);
     // The body of a refused upload is never read: the connection cannot be reused.
     res.set_header("Connection", "close");
-    res.set_content("{\"erreur\":\"" + text + "\"}", "application/json; charset=utf-8");
+    if (page)
+      res.set_content("<!DOCTYPE html>\n<html lang=\"fr\"><head><meta charset=\"utf-8\">"
+                      "<title>Atelier de l'enseignant</title></head><body><h1>Atelier de "
+                      "l'enseignant</h1><p>" + EscapeHtml(text) + "</p></body></html>\n",
+                      "text/html; charset=utf-8");
+    else
+      res.set_content("{\"erreur\":\"" + text + "\"}", "application/json; charset=utf-8");
   }
 
   httplib::Server::HandlerResponse Gatekeep(const httplib::Request& req, httplib::Response& res) {
@@ -100,19 +123,28 @@ struct Server::Impl {
                             route ? route->maxBody : 0);
     if (verdict == Verdict::kLanding) {
       SetCommonHeaders(res);
-      res.status = 303;
+      // A page of this server sends the browser on, rather than a redirect: a first
+      // address reached from a local file (the browser is given one, so that the secret
+      // is on no command line) starts a cross-site chain, in which a redirect would not
+      // carry the SameSite=Strict cookie, while a navigation made by this page does.
+      res.status = 200;
       res.set_header("Set-Cookie", SetCookieValue(gate));
-      res.set_header("Location", landing);
+      const std::string target = EscapeHtml(landing);
+      res.set_content("<!DOCTYPE html>\n<html lang=\"fr\"><head><meta charset=\"utf-8\">"
+                      "<meta http-equiv=\"refresh\" content=\"0;url=" + target + "\">"
+                      "<title>Atelier de l'enseignant</title></head><body><p><a href=\"" + target +
+                      "\">Ouvrir l'atelier</a></p></body></html>\n",
+                      "text/html; charset=utf-8");
       ++answered;
       return httplib::Server::HandlerResponse::Handled;
     }
     if (verdict != Verdict::kPass) {
-      Refuse(res, RefusalStatus(verdict), RefusalText(verdict));
+      Refuse(res, RefusalStatus(verdict), RefusalText(verdict), WantsPage(req));
       ++answered;
       return httplib::Server::HandlerResponse::Handled;
     }
     if (!route) {
-      Refuse(res, 404, "Cette page de l'atelier n'existe pas.");
+      Refuse(res, 404, "Cette page de l'atelier n'existe pas.", WantsPage(req));
       ++answered;
       return httplib::Server::HandlerResponse::Handled;
     }

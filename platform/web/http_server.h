@@ -65,7 +65,7 @@ class Server {
   // http://127.0.0.1:PORT/?cle=SECRET
   std::string FirstAddress() const;
   // Where the first address sends the browser once its cookie is set ("/" unless told;
-  // a path of this server). Before Start.
+  // a path of this server): it answers a page that goes there. Before Start.
   void SetLandingTarget(std::string path);
 
   // Serving begins, on threads of the server's own.

@@ -83,6 +83,16 @@ RawResponse Send(int port, const std::string& request, int timeoutMs, const char
   return Parse(raw);
 }
 
+std::string RefreshTarget(const RawResponse& response) {
+  const std::string marker = "content=\"0;url=";
+  size_t at = response.body.find(marker);
+  if (at == std::string::npos) return {};
+  at += marker.size();
+  std::string url = response.body.substr(at, response.body.find('"', at) - at);
+  for (size_t amp; (amp = url.find("&amp;")) != std::string::npos;) url.replace(amp, 5, "&");
+  return url;
+}
+
 std::string Compose(const std::string& method, const std::string& target, int port,
                     const std::string& cookie, const std::string& origin, const std::string& body,
                     const std::string& contentType) {

@@ -21,6 +21,10 @@ struct RawResponse {
 RawResponse Send(int port, const std::string& request, int timeoutMs = 5000,
                  const char* address = "127.0.0.1");
 
+// Where a page that sends the browser on (<meta http-equiv="refresh" content="0;url=...">)
+// sends it, its "&amp;" read back as "&"; empty when the page has none.
+std::string RefreshTarget(const RawResponse& response);
+
 // A request with the usual head: Host 127.0.0.1:PORT, the cookie and the Origin when given
 // (empty: none), Content-Length of the body for a method with one.
 std::string Compose(const std::string& method, const std::string& target, int port,

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/replace_file.h"
 #include "platform/host/class_folder.h"
 #include "platform/text/cp437.h"
 #include "platform/web/browser.h"
@@ -50,6 +51,36 @@ void Say(const std::string& line) {
   std::fwrite(line.data(), 1, line.size(), stdout);
   std::fflush(stdout);
 }
+
+// A page in a folder of this account only (0700), that sends the browser to the address;
+// removed at the end.
+struct Opener {
+  explicit Opener(const std::string& address) : dir(dos::MakePrivateTempDir("atelier-ouvrir")) {
+    if (dir.empty()) return;
+    const std::string page =
+        "<!DOCTYPE html>\n<html lang=\"fr\"><head><meta charset=\"utf-8\">"
+        "<meta http-equiv=\"refresh\" content=\"0;url=" + address + "\">"
+        "<title>Atelier de l'enseignant</title></head><body><p><a href=\"" + address +
+        "\">Ouvrir l'atelier de l'enseignant</a></p></body></html>\n";
+    if (dos::ReplaceFile(dir + "ouvrir.html", page) != dos::ReplaceResult::Ok) return;
+    url = "file://";
+    for (unsigned char c : cp437::ToUtf8(dir + "ouvrir.html")) {
+      static const char kHex[] = "0123456789ABCDEF";
+      const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                         c == '/' || c == '-' || c == '_' || c == '.' || c == '~';
+      if (plain) url += char(c);
+      else url += std::string("%") + kHex[c >> 4] + kHex[c & 15];
+    }
+  }
+  ~Opener() {
+    if (dir.empty()) return;
+    dos::DeleteFile(dir + "ouvrir.html");
+    dos::RemoveDir(dir);
+  }
+  Opener(const Opener&) = delete;
+  Opener& operator=(const Opener&) = delete;
+  std::string dir, url;
+};
 
 }  // namespace
 
@@ -168,7 +199,10 @@ int Run(const Options& options, const std::string& programs) {
   const std::string address = server.FirstAddress();
   Say("Atelier de l'enseignant : " + address + "\n");
   Say("Exercices de la classe : " + cp437::ToUtf8(ws.store.teacherDir()) + "\n");
-  if (options.openBrowser && !web::OpenBrowser(address))
+  // The browser is given a page of a private folder that leads to the address, so that
+  // the secret shows on no command line, which any account of the PC can read.
+  Opener opener(address);
+  if (options.openBrowser && !web::OpenBrowser(opener.url.empty() ? address : opener.url))
     Say("Navigateur introuvable : ouvrez l'adresse ci-dessus dans un navigateur.\n");
   Say("Pour fermer : le bouton « Fermer l'atelier » de la page, ou Ctrl-C.\n");
   switch (server.Wait(std::chrono::seconds(options.idleSeconds))) {

@@ -14,6 +14,7 @@ namespace {
 
 using testing::Compose;
 using testing::RawResponse;
+using testing::RefreshTarget;
 using testing::Send;
 
 class ServerTest : public ::testing::Test {
@@ -61,8 +62,8 @@ TEST_F(ServerTest, FirstAddressSetsTheCookieAndLeavesTheSecretOutOfTheAddress) {
   EXPECT_EQ(server_->FirstAddress(),
             "http://127.0.0.1:" + std::to_string(port_) + "/?cle=" + secret_);
   RawResponse r = Get("/?cle=" + secret_, "");
-  EXPECT_EQ(r.status, 303);
-  EXPECT_EQ(r.Header("location"), "/");
+  EXPECT_EQ(r.status, 200);
+  EXPECT_EQ(RefreshTarget(r), "/");
   EXPECT_EQ(r.Header("set-cookie").rfind(Cookie() + ";", 0), 0u) << r.Header("set-cookie");
   r = Get("/", Cookie());
   EXPECT_EQ(r.status, 200);
@@ -84,8 +85,8 @@ TEST(ServerLanding, GoesOnlyToAPathOfItsOwn) {
     server.SetLandingTarget(asked);
     server.Start();
     RawResponse r = Send(server.Port(), Compose("GET", "/?cle=" + secret, server.Port(), "", ""));
-    EXPECT_EQ(r.status, 303);
-    EXPECT_EQ(r.Header("location"), landing) << asked;
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(RefreshTarget(r), landing) << asked;
   }
 }
 
@@ -96,6 +97,13 @@ TEST_F(ServerTest, EveryRequestNeedsTheSecret) {
     EXPECT_NE(r.body.find("Accès refusé"), std::string::npos) << target;
   }
   EXPECT_EQ(Get("/", CookieName(port_) + "=" + std::string(32, '0')).status, 403);
+  // A browser that navigates there is told in a page, in French.
+  RawResponse page = Send(port_, "GET / HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port_) +
+                                     "\r\nAccept: text/html,*/*\r\nConnection: close\r\n\r\n");
+  EXPECT_EQ(page.status, 403);
+  EXPECT_NE(page.Header("content-type").find("text/html"), std::string::npos);
+  EXPECT_NE(page.body.find("<html lang=\"fr\">"), std::string::npos);
+  EXPECT_NE(page.body.find("Accès refusé"), std::string::npos);
   EXPECT_EQ(Get("/api/echo?mot=bonjour", Cookie()).body, "bonjour");
   EXPECT_EQ(Get("/inconnu", Cookie()).status, 404);
 }

@@ -143,8 +143,8 @@ TEST(AtelierProgram, AFileOpenedWithItIsShownAsANewDraftAndNeverWritten) {
     ASSERT_TRUE(atelier.Address(port, secret)) << atelier.Output();
     web::testing::RawResponse r =
         web::testing::Send(port, web::testing::Compose("GET", "/?cle=" + secret, port, "", ""));
-    EXPECT_EQ(r.status, 303);
-    EXPECT_EQ(r.Header("location"), c.landing);
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(web::testing::RefreshTarget(r), c.landing);
     const std::string cookie = web::CookieName(port) + "=" + secret;
     r = web::testing::Send(port, web::testing::Compose("GET", "/api/ouvert", port, cookie, ""));
     if (c.landing.find("ouvert") != std::string::npos) {

@@ -225,7 +225,7 @@ TEST_F(AtelierTest, ChecksAreVerifiesBesideTheirFields) {
                   {{"gauche", "chat"}, {"droite", "kitty"}},
                   {{"gauche", std::string(90, 'w')}, {"droite", "long"}},
                   {{"gauche", "€"}, {"droite", "euro"}}}},
-                {"aide", {std::string(70, 'x')}}};
+                {"aide", {std::string(70, 'x'), "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12"}}};
   RawResponse r = Post("/api/exercice/verifier", draft);
   ASSERT_EQ(r.status, 200) << r.body;
   auto n = Notices(Body(r));
@@ -235,6 +235,7 @@ TEST_F(AtelierTest, ChecksAreVerifiesBesideTheirFields) {
   EXPECT_TRUE(Says(n, "paire-4-gauche", "texte trop long pour une carte")) << r.body;
   EXPECT_TRUE(Says(n, "paire-5-gauche", "absent de l'écran")) << r.body;
   EXPECT_TRUE(Says(n, "aide-1", "ligne de 70 caractères")) << r.body;
+  EXPECT_TRUE(Says(n, "aide-2", "page 2 de 12 lignes")) << r.body;
   // No help: F1 would find nothing.
   draft["aide"] = json::array();
   n = Notices(Body(Post("/api/exercice/verifier", draft)));

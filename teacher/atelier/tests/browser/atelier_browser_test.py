@@ -9,10 +9,12 @@ pairs, and accept the series' expected answers.
 
 With ATELIER_CAPTURES=DIR, the pages are also saved there as PNG screenshots.
 """
+import glob
 import json
 import os
 import re
 import shutil
+import stat
 import subprocess
 import sys
 import tempfile
@@ -105,7 +107,10 @@ class Atelier(unittest.TestCase):
         cls.dir = tempfile.mkdtemp(prefix="atelier-navigateur-")
         cls.classe = os.path.join(cls.dir, "Classe")
         os.mkdir(cls.classe)
+        cls.tmp = os.path.join(cls.dir, "tmp")
+        os.mkdir(cls.tmp)
         cls.server = subprocess.Popen([os.path.join(BIN, "atelier"), cls.classe, "--sans-navigateur"],
+                                      env=dict(os.environ, TMPDIR=cls.tmp),
                                       stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         first = cls.server.stdout.readline()
         match = re.search(r"(http://127\.0\.0\.1:\d+/\?cle=[0-9a-f]+)", first)
@@ -122,7 +127,14 @@ class Atelier(unittest.TestCase):
         options.binary_location = "/usr/bin/chromium"
         cls.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
         cls.driver.set_page_load_timeout(WAIT)
-        cls.driver.get(cls.address)
+        # As xdg-open gives it to the browser: a page of a private folder that leads to the
+        # secret address (which so shows on no command line).
+        openers = glob.glob(os.path.join(cls.tmp, "atelier-ouvrir-*", "ouvrir.html"))
+        assert len(openers) == 1, openers
+        cls.opener = openers[0]
+        assert stat.S_IMODE(os.stat(os.path.dirname(cls.opener)).st_mode) == 0o700
+        cls.driver.get("file://" + cls.opener)
+        WebDriverWait(cls.driver, WAIT).until(lambda d: d.current_url == cls.base + "/", "the workshop's page")
 
     @classmethod
     def tearDownClass(cls):
@@ -387,6 +399,8 @@ class Atelier(unittest.TestCase):
                   "the closed page")
         self.assertEqual(self.server.wait(10), 0)
         self.capture("ferme.png")
+        self.assertFalse(os.path.exists(self.opener))
+        self.assertEqual(os.listdir(self.tmp), [])  # the scratch folders are gone too
 
     def register(self, code):
         """A pupil known in the class folder."""
