@@ -12,8 +12,7 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   add_compile_options(-fstack-protector-strong)
   add_compile_definitions($<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
   add_link_options(LINKER:-z,relro LINKER:-z,now)
-  # Each program links the whole toolkit statically: what it never calls is left out, which
-  # keeps the installed package within its size.
+  # Every program links the whole toolkit: the linker drops what a program never calls.
   add_compile_options(-ffunction-sections -fdata-sections)
   add_link_options(LINKER:--gc-sections)
 endif()
