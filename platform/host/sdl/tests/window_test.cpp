@@ -45,7 +45,12 @@ class WindowTest : public ::testing::Test {
   void Start(const std::vector<std::string>& args) {
     // The X pointer away from where windows appear, so that only the test moves it there.
     ASSERT_TRUE(xdo_->Do({"mousemove", std::to_string(kScreenW - 1), std::to_string(kScreenH - 1)}));
-    ASSERT_TRUE(probe_.Start(PROBE_PROGRAM, args, server_->Env(), dir_ / "out", dir_ / "err"));
+    // The test gives the window the focus and clicks at once; SDL drops a click that comes
+    // within moments of the focus, as the one that activated the window, and on a loaded
+    // machine the program takes the focus that late. Clicks are what is tested here.
+    std::vector<std::string> env = server_->Env();
+    env.push_back("SDL_MOUSE_FOCUS_CLICKTHROUGH=1");
+    ASSERT_TRUE(probe_.Start(PROBE_PROGRAM, args, env, dir_ / "out", dir_ / "err"));
     window_ = xdo_->WaitWindow(probe_.pid(), Ms(10000));
     ASSERT_NE(window_, 0u) << "no window; stderr: " << ReadFile(dir_ / "err");
     ASSERT_TRUE(WaitOutput("ready", Ms(10000)));
