@@ -22,6 +22,10 @@ enum class FileKind { Matching, Series, Unknown };
 // makes an exercise file, an "F" line a series. `path`: code page 437.
 FileKind KindOf(const std::string& path);
 
+// What keeps the programs from reading a text file, or spoils it whole: its size, its
+// encoding (also told by the two checks below). Empty when none.
+std::vector<Finding> CheckText(const std::string& path, const std::string& shown);
+
 // `path` is code page 437, `shown` the name to print.
 std::vector<Finding> CheckMatching(const std::string& path, const std::string& shown);
 // Pictures are looked for as fraction looks for them: beside the series, then in

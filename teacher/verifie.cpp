@@ -65,9 +65,16 @@ int RunVerifie(const std::vector<std::string>& args, const std::string& programs
   if (!preview.empty()) {
     place.outDir = cp437::FromUtf8(preview);
     uint8_t attr = 0;
-    if (dos::GetAttributes(place.outDir, attr) != dos::kOk) dos::MakeDir(place.outDir);
-    if (dos::GetAttributes(place.outDir, attr) != dos::kOk || !(attr & dos::kDirectory)) {
-      err += "verifie : « " + preview + " » n'est pas un dossier et ne peut pas être créé.\n";
+    int made = dos::kOk;
+    if (dos::GetAttributes(place.outDir, attr) != dos::kOk) made = dos::MakeDir(place.outDir);
+    if (dos::GetAttributes(place.outDir, attr) != dos::kOk) {
+      err += "verifie : le dossier des aperçus « " + preview + " » ne peut pas être créé : " +
+             DosReasonInline(made) + ".\n";
+      return 2;
+    }
+    if (!(attr & dos::kDirectory)) {
+      err += "verifie : « " + preview + " » est un fichier, pas un dossier : donnez à --apercu "
+             "le nom d'un dossier.\n";
       return 2;
     }
     place.programs = cp437::FromUtf8(programs);
@@ -94,8 +101,17 @@ int RunVerifie(const std::vector<std::string>& args, const std::string& programs
     std::vector<Finding> found;
     const bool exists = IsFile(path);
     FileKind kind = exists ? KindOf(path) : FileKind::Unknown;
-    if (!exists) {
+    uint8_t attr = 0;
+    const std::string dir = dos::SplitPath(path).dir;
+    if (!exists && dos::GetAttributes(path, attr) == dos::kOk) {
+      found.push_back({file, 1, "c'est un dossier : donnez un fichier d'exercices (.fac) ou une "
+                                "série (.DAT)"});
+    } else if (!exists && !dir.empty() && dos::GetAttributes(dir, attr) != dos::kOk) {
+      found.push_back({file, 1, "dossier « " + cp437::ToUtf8(dir) + " » introuvable"});
+    } else if (!exists) {
       found.push_back({file, 1, "fichier introuvable"});
+    } else if (kind == FileKind::Unknown && !(found = CheckText(path, file)).empty()) {
+      // Unreadable or in an encoding the programs cannot read: that is the whole story.
     } else if (kind == FileKind::Matching) {
       found = CheckMatching(path, file);
     } else if (kind == FileKind::Series) {

@@ -9,20 +9,28 @@ int TextReader::Open(std::string_view path) {
   Close();
   int code = dos::Open(path, Access::Read, handle_);
   if (code != kOk) return code;
-  utf8_ = ScanEncoding();
-  // The scan may stop at the first byte that is not UTF-8: the rest is read only to know
-  // that the file ends within the bound.
-  while (Peek() >= 0) pos_ = len_;
+  // UTF-16 is known by its mark alone; its bytes 1Ah are parts of characters.
+  if (Peek() >= 0) encoding_ = cp437::ByteOrderMark({reinterpret_cast<const char*>(buf_), len_});
+  if (!Wide()) encoding_ = cp437::Encoding::Cp437;
+  // The whole file is read to choose its encoding and to know that it ends within the bound.
+  while (Peek() >= 0) {
+    size_t end = pos_;
+    while (end < len_ && (Wide() || buf_[end] != 0x1A)) ++end;
+    scan_.Add({reinterpret_cast<const char*>(buf_) + pos_, end - pos_});
+    pos_ = end;
+  }
   if (error_ == kTextTooLarge) {
     Close();
     return kTextTooLarge;
   }
+  encoding_ = scan_.Result();
   if (error_ == kOk) {
     Rewind();
     // A byte-order mark, as some editors write it, is not text.
-    if (utf8_ && Peek() == 0xEF && len_ - pos_ >= 3 && buf_[pos_ + 1] == 0xBB &&
-        buf_[pos_ + 2] == 0xBF)
-      pos_ += 3;
+    size_t mark = 0;
+    if (Peek() >= 0 &&
+        cp437::ByteOrderMark({reinterpret_cast<const char*>(buf_), len_}, &mark) == encoding_)
+      pos_ += mark;
   }
   return kOk;
 }
@@ -30,7 +38,9 @@ int TextReader::Open(std::string_view path) {
 void TextReader::Close() {
   if (handle_) dos::Close(handle_);
   handle_ = 0;
-  utf8_ = false;
+  encoding_ = cp437::Encoding::Cp437;
+  scan_ = {};
+  pendingUnit_ = -1;
   ended_ = false;
   error_ = kOk;
   pos_ = len_ = taken_ = 0;
@@ -40,6 +50,7 @@ void TextReader::Rewind() {
   int32_t at;
   error_ = Seek(handle_, 0, Origin::Start, at);
   pos_ = len_ = taken_ = 0;
+  pendingUnit_ = -1;
   ended_ = false;
 }
 
@@ -59,41 +70,72 @@ int TextReader::Peek() {
       return kEnd;
     }
   }
-  if (buf_[pos_] == 0x1A) {
+  if (buf_[pos_] == 0x1A && !Wide()) {
     ended_ = true;
     return kEnd;
   }
   return buf_[pos_];
 }
 
-bool TextReader::ScanEncoding() {
-  bool nonAscii = false;
-  for (int c; (c = Peek()) >= 0;) {
-    Skip();
-    if (c < 0x80) continue;
-    char seq[4] = {char(c)};
-    size_t extra = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 0;
-    if (extra == 0) return false;
-    for (size_t k = 1; k <= extra; ++k) {
-      int d = Peek();
-      if (d < 0) return false;
-      Skip();
-      seq[k] = char(d);
-    }
-    size_t i = 0;
-    if (cp437::DecodeUtf8(seq, extra + 1, i) < 0) return false;
-    nonAscii = true;
+int TextReader::Unit() {
+  if (pendingUnit_ >= 0) {
+    int u = pendingUnit_;
+    pendingUnit_ = -1;
+    return u;
   }
-  return nonAscii;
+  int a = Peek();
+  if (a < 0) return a;
+  Skip();
+  int b = Peek();
+  if (b == kFailed) return kFailed;
+  if (b == kEnd) return kEnd;  // half a character at the end is dropped
+  Skip();
+  int u = encoding_ == cp437::Encoding::Utf16Le ? a | b << 8 : a << 8 | b;
+  if (u == 0x1A) {
+    ended_ = true;
+    return kEnd;
+  }
+  return u;
 }
 
-bool TextReader::AtEnd() { return Peek() == kEnd; }
+bool TextReader::AtEnd() { return pendingUnit_ < 0 && Peek() == kEnd; }
 
 int TextReader::ReadLine(std::string& line, size_t limit) {
   line.clear();
   lost_.clear();
+  if (Wide()) {
+    // Through UTF-8, so that surrogate pairs and lost characters are told as elsewhere.
+    std::string utf8;
+    char32_t high = 0;
+    for (;;) {
+      int u = Unit();
+      if (u == kFailed) return error_;
+      if (u == kEnd || u == '\n') break;
+      if (u == '\r') {
+        int next = Unit();
+        if (next == kFailed) return error_;
+        if (next >= 0 && next != '\n') pendingUnit_ = next;
+        break;
+      }
+      if (utf8.size() >= limit * 4) continue;
+      char32_t c = char32_t(u);
+      if (c >= 0xD800 && c < 0xDC00) {
+        high = c;
+        continue;
+      }
+      if (c >= 0xDC00 && c < 0xE000) c = high ? 0x10000 + ((high - 0xD800) << 10) + (c - 0xDC00) : 0xFFFD;
+      else if (high) cp437::AppendUtf8(utf8, 0xFFFD);
+      high = 0;
+      cp437::AppendUtf8(utf8, c);
+    }
+    if (high) cp437::AppendUtf8(utf8, 0xFFFD);
+    line = cp437::FromUtf8(utf8, &lost_);
+    if (line.size() > limit) line.resize(limit);
+    return kOk;
+  }
   // Enough raw bytes for `limit` characters in either encoding.
-  size_t keep = utf8_ ? limit * 4 : limit;
+  const bool utf8 = encoding_ == cp437::Encoding::Utf8;
+  size_t keep = utf8 ? limit * 4 : limit;
   for (;;) {
     int c = Peek();
     if (c == kFailed) {
@@ -109,7 +151,7 @@ int TextReader::ReadLine(std::string& line, size_t limit) {
     }
     if (line.size() < keep) line.push_back(char(c));
   }
-  if (utf8_) line = cp437::FromUtf8(line, &lost_);
+  if (encoding_ != cp437::Encoding::Cp437) line = cp437::Decode(line, encoding_, &lost_);
   if (line.size() > limit) line.resize(limit);
   return kOk;
 }

@@ -1,7 +1,7 @@
-// Text files read line by line. A file is taken as UTF-8 when it is valid UTF-8 and holds
-// non-ASCII characters, else as code page 437; lines come out in code page 437 either way.
-// A line ends at LF, CR LF or a lone CR; a Ctrl-Z (1Ah) ends the file; a last line without
-// a line end still counts.
+// Text files read line by line, in the encoding cp437::EncodingScan finds (UTF-8, UTF-16
+// with its byte-order mark, Windows-1252 where certain, else code page 437); lines come out
+// in code page 437 whichever it is. A line ends at LF, CR LF or a lone CR; a Ctrl-Z (1Ah)
+// ends the file; a last line without a line end still counts.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/dos/handles.h"
+#include "platform/text/encoding.h"
 
 namespace dos {
 
@@ -38,7 +39,10 @@ class TextReader {
   // The next line, cut to `limit` characters (the rest of the line is skipped). 0, or the
   // DOS error of a failed read (the line is then empty).
   int ReadLine(std::string& line, size_t limit = 255);
-  bool IsUtf8() const { return utf8_; }
+  bool IsUtf8() const { return encoding_ == cp437::Encoding::Utf8; }
+  cp437::Encoding encoding() const { return encoding_; }
+  // What the opening saw of the file's bytes (up to a Ctrl-Z outside UTF-16).
+  const cp437::EncodingScan& scan() const { return scan_; }
   // The characters of the last line read that code page 437 lacks: they became '?'.
   const std::u32string& LostCharacters() const { return lost_; }
 
@@ -46,11 +50,16 @@ class TextReader {
   static constexpr int kEnd = -1, kFailed = -2;
   int Peek();  // the next byte, kEnd at the end of the file or a Ctrl-Z, kFailed on error
   void Skip() { ++pos_; }
-  bool ScanEncoding();  // reads the whole file: true when it is to be taken as UTF-8
+  int Unit();  // the next UTF-16 unit, or kEnd, kFailed
+  bool Wide() const {
+    return encoding_ == cp437::Encoding::Utf16Le || encoding_ == cp437::Encoding::Utf16Be;
+  }
   void Rewind();
 
   Handle handle_ = 0;
-  bool utf8_ = false;
+  cp437::Encoding encoding_ = cp437::Encoding::Cp437;
+  cp437::EncodingScan scan_;
+  int pendingUnit_ = -1;  // read ahead after a CR
   std::u32string lost_;
   bool ended_ = false;
   int error_ = 0;

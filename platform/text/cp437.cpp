@@ -1,5 +1,7 @@
 #include "platform/text/cp437.h"
 
+#include "platform/text/encoding.h"
+
 namespace cp437 {
 
 bool LooksLikeUtf8(std::string_view bytes) {
@@ -59,7 +61,10 @@ std::string GlyphsToUtf8(std::string_view text) {
 }
 
 std::string FromFileBytes(std::string_view bytes) {
-  return LooksLikeUtf8(bytes) ? FromUtf8(bytes) : std::string(bytes);
+  std::size_t mark = 0;
+  const Encoding encoding = DetectEncoding(bytes);
+  if (ByteOrderMark(bytes, &mark) != encoding) mark = 0;
+  return Decode(bytes.substr(mark), encoding);
 }
 
 }  // namespace cp437

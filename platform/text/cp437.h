@@ -94,7 +94,7 @@ std::string ToUtf8(std::string_view text);
 // their glyphs, the empty glyph 00h as a blank.
 std::string GlyphsToUtf8(std::string_view text);
 void AppendUtf8(std::string& out, char32_t u);
-// A file's text in code page 437, whichever of the two encodings it was written in.
+// A file's text in code page 437, whichever encoding it was written in (encoding.h).
 std::string FromFileBytes(std::string_view bytes);
 
 // Compile-time conversion of UTF-8 literals: "Vérifier"_cp is a string_view of code

@@ -102,19 +102,6 @@ std::vector<Notice> CheckDraft(Workshop& ws, const SeriesDraft& draft) {
     std::string field = dat.Field(f.line);
     notices.push_back({field.empty() ? "exercices" : field, f.message});
   }
-  // A fraction a pupil would simplify: the simplified answer then costs a point.
-  for (size_t i = 0; i < draft.exercises.size(); ++i) {
-    int16_t n = 0, d = 0;
-    if (!series::ReadWhole(draft.exercises[i].numerator, n) ||
-        !series::ReadWhole(draft.exercises[i].denominator, d) || d == 0 || n == 0)
-      continue;
-    const int g = std::gcd(int(n), int(d));
-    if (g > 1)
-      notices.push_back({"exercice-" + std::to_string(i + 1) + "-denominateur",
-                         std::to_string(n) + "/" + std::to_string(d) + " n'est pas simplifiée : un élève "
-                         "qui répond " + std::to_string(n / g) + "/" + std::to_string(d / g) +
-                         " perdra un point"});
-  }
   AddSaveProblems(notices, SaveProblems(draft));
   return notices;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "teacher/tests/score_fixtures.h"
+#include "platform/text/cp437.h"
 #include "tests/support/e2e.h"
 
 namespace {
@@ -79,39 +80,55 @@ TEST(Verifie, FindsEachProblemOnItsLine) {
                           "h", "{#5", "i", "j", "{#6", "k", "l"})},
         {"six.hlp", kHelp}},
        "six.fac",
-       {"six.fac:1: seulement 6 paires : le plateau a toujours 20 cartes, 8 seront vides"}},
+       {"six.fac:1: seulement 6 paires : le plateau a toujours 20 étiquettes, 8 seront vides"}},
       {"blanks inside a text, not around it; blanks of a marker line do not matter",
        {{"blancs.fac", Crlf(TenPairs() + std::vector<std::string>{"{# 11", "  2 euros ", " 2€ ",
                                                                   "{#12", "5 €", "cinq ? €"})},
         {"blancs.hlp", kHelp}},
        "blancs.fac",
-       {"blancs.fac:32: les blancs sont enlevés des textes : « 2 euros » s'affichera « 2euros »",
+       // Told once for the file, with its lines; the text as written, when it is sure which
+       // "?" stands for what.
+       {"blancs.fac:32: les blancs sont enlevés des textes (lignes 32, 35 et 36) : « 2 euros » "
+        "s'affichera « 2euros », « 5 € » s'affichera « 5? », « cinq ? ? » s'affichera « cinq?? »",
         "blancs.fac:33: caractère « € » absent de l'écran (page de codes 437) : l'élève verra « ? »",
-        // The text as written, when it is sure which "?" stands for what.
-        "blancs.fac:35: les blancs sont enlevés des textes : « 5 € » s'affichera « 5? »",
         "blancs.fac:35: caractère « € »",
-        "blancs.fac:36: les blancs sont enlevés des textes : « cinq ? ? » s'affichera « cinq?? »",
         "blancs.fac:36: caractère « € »"}},
       {"a text too long for a card, one that fits",
        {{"long.fac", Crlf(TenPairs() + std::vector<std::string>{"{#11", longText, longText.substr(1)})},
         {"long.hlp", kHelp}},
        "long.fac",
-       {"long.fac:32: texte trop long pour une carte : 77 caractères, le plateau en prend 76 au plus"}},
+       {"long.fac:32: texte trop long pour une étiquette : 77 caractères, le plateau en prend 76 au plus"}},
       {"the same text twice on one side, not across the sides",
        {{"double.fac", Crlf(TenPairs() + std::vector<std::string>{"{#11", "3x2", "7", "{#12", "8", "5x2"})},
         {"double.hlp", kHelp}},
        "double.fac",
-       {"double.fac:32: même texte (carte blanche) qu'à la ligne 8 : « 3x2 »"}},
+       {"double.fac:32: même texte (étiquette blanche) qu'à la ligne 8 : « 3x2 »"}},
       {"a marker without its lines, a stray line, a comment between the lines of a record",
        {{"forme.fac", Crlf(std::vector<std::string>{"perdu"} + TenPairs() +
                            std::vector<std::string>{"{#11", "{ note }", "seul", "{#12", "{#13",
                                                     "a", "b", "de trop"})},
         {"forme.hlp", kHelp}},
        "forme.fac",
-       {"forme.fac:1: ligne hors de tout enregistrement",
-        "forme.fac:32: marqueur sans ses deux lignes : la carte jaune de la paire sera vide",
-        "forme.fac:35: marqueur sans ses deux lignes : les deux cartes de la paire seront vides",
-        "forme.fac:39: ligne hors de tout enregistrement"}},
+       {"forme.fac:1: ligne hors de toute paire",
+        "forme.fac:32: paire sans son deuxième texte : l'étiquette jaune sera vide",
+        "forme.fac:35: paire sans texte : ses deux étiquettes seront vides",
+        "forme.fac:39: ligne hors de toute paire"}},
+      {"a pair on one line, ten times: told once with its lines",
+       {{"ligne.fac", [] {
+          std::vector<std::string> lines;
+          for (int i = 1; i <= 10; ++i) lines = lines + std::vector<std::string>{"{#" + std::to_string(i), std::to_string(i) + "x3;" + std::to_string(3 * i)};
+          return Crlf(lines);
+        }()},
+        {"ligne.hlp", kHelp}},
+       "ligne.fac",
+       {"ligne.fac:1: 10 paires n'ont qu'un texte (lignes 1, 3, 5, 7, 9, 11, 13, 15, 17 et 19) : leurs "
+        "étiquettes jaunes seront vides ; « 1x3;3 » est un seul texte : écrivez le texte de l'étiquette "
+        "blanche et celui de la jaune chacun sur sa ligne"}},
+      {"a text on the marker's line",
+       {{"marque.fac", Crlf(TenPairs() + std::vector<std::string>{"{#11 2x3", "6"})}, {"marque.hlp", kHelp}},
+       "marque.fac",
+       {"marque.fac:31: texte 2x3 sur la ligne « {# » : le programme ne le lit pas ; écrivez chaque "
+        "texte sur sa propre ligne après celle de « {# »"}},
       {"no help file beside it",
        {{"sansaide.fac", Crlf(TenPairs())}},
        "sansaide.fac",
@@ -150,6 +167,15 @@ TEST(Verifie, FindsEachProblemOnItsLine) {
         "nombres.dat:7: exercice n° 3 : pas de ligne N",
         "nombres.dat:11: « 32768 » est trop grand pour le programme, qui lira 0 (de -32768 à 32767)",
         "nombres.dat:11: exercice n° 4 : dénominateur 0"}},
+      {"blanks around the separator: the cause once, not a missing picture or a bad number",
+       {{"blancs.dat", Crlf({"F = f04.pcx", "N = 3", "D= 4", "F=f01.pcx", "N=2", "D=4"})}},
+       "blancs.dat",
+       {"blancs.dat:1: blanc autour de « = » : le programme lit « = f04.pcx » comme nom d'image ; "
+        "écrivez « F=f04.pcx », sans blanc",
+        "blancs.dat:2: blanc autour de « = » : le programme lit « = 3 » comme nombre ; écrivez « N=3 »",
+        "blancs.dat:3: blanc autour de « = » : le programme lit «  4 » comme nombre ; écrivez « D=4 »",
+        "blancs.dat:6: exercice n° 2 : attention, 2/4 n'est pas simplifiée : un élève qui répond 1/2 "
+        "perdra un point"}},
       {"more than 20 exercises",
        {{"longue.dat", [] {
           std::vector<std::string> lines;
@@ -194,6 +220,10 @@ TEST(Verifie, FindsEachProblemOnItsLine) {
       {"neither kind", {{"notes.txt", Crlf({"bonjour"})}}, "notes.txt",
        {"notes.txt:1: ni un fichier d'exercices"}},
       {"a file that does not exist", {}, "absent.fac", {"absent.fac:1: fichier introuvable"}},
+      {"a file in a folder that does not exist", {}, "nulle/part.fac",
+       {"nulle/part.fac:1: dossier « nulle/ » introuvable"}},
+      {"a folder given as a file", {}, ".",
+       {".:1: c'est un dossier : donnez un fichier d'exercices (.fac) ou une série (.DAT)"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -208,6 +238,99 @@ TEST(Verifie, FindsEachProblemOnItsLine) {
     for (const auto& [name, bytes] : c.files)
       EXPECT_EQ(dir.Read(name), bytes) << name << " is only read";
   }
+}
+
+// One exercise file and one series in each encoding an editor saves: what verifie says.
+// (What the programs' readers make of each is in checks_test.cpp.)
+TEST(Verifie, EachEncodingIsRecognisedWithItsFix) {
+  auto utf16 = [](const std::string& utf8, bool little, bool mark) {
+    std::u32string text;
+    for (size_t i = 0; i < utf8.size();) text += char32_t(cp437::DecodeUtf8(utf8.data(), utf8.size(), i));
+    std::string out;
+    auto put = [&](char32_t u) {
+      char a = char(u & 0xFF), b = char(u >> 8);
+      out += little ? std::string{a, b} : std::string{b, a};
+    };
+    if (mark) put(0xFEFF);
+    for (char32_t u : text) put(u);
+    return out;
+  };
+  // Every text of code page 437, so that the only finding is the encoding's.
+  std::vector<std::string> pairs;
+  for (int i = 1; i <= 10; ++i)
+    pairs = pairs + std::vector<std::string>{"{#" + std::to_string(i), "pièce" + std::to_string(i), "carré" + std::to_string(i)};
+  const std::string fac = Crlf(pairs);
+  const std::string dat = Crlf({"F=f01.pcx", "Q=Colorie la pièce", "N=1", "D=2"});
+  auto windows = [](std::string utf8) {
+    std::string out;
+    for (size_t i = 0; i < utf8.size();) {
+      long u = cp437::DecodeUtf8(utf8.data(), utf8.size(), i);
+      out += char(u);  // Latin-1 letters only
+    }
+    return out;
+  };
+  const std::string fix = "enregistrez le fichier en UTF-8";
+  struct Case {
+    const char* label;
+    std::string facBytes, datBytes;
+    std::string says;  // the first finding of each file, after "NAME:1: "; empty: clean
+  } cases[] = {
+      {"UTF-8", fac, dat, ""},
+      {"UTF-8 with its byte-order mark", "\xEF\xBB\xBF" + fac, "\xEF\xBB\xBF" + dat, ""},
+      {"code page 437", cp437::FromUtf8(fac), cp437::FromUtf8(dat), ""},
+      {"Windows-1252 or ISO-8859-1", windows(fac), windows(dat),
+       "fichier en Windows-1252 ou ISO-8859-1 (« ANSI » du Bloc-notes) : les programmes le lisent, mais " + fix},
+      {"UTF-16 little-endian", utf16(fac, true, true), utf16(dat, true, true),
+       "fichier en UTF-16 (« Unicode » du Bloc-notes) : les programmes le lisent, mais " + fix},
+      {"UTF-16 big-endian", utf16(fac, false, true), utf16(dat, false, true),
+       "fichier en UTF-16 (« Unicode » du Bloc-notes) : les programmes le lisent, mais " + fix},
+      {"UTF-16 without its mark", utf16(fac, true, false), utf16(dat, true, false),
+       "fichier en UTF-16 sans marque d'ordre des octets : les programmes ne peuvent pas le lire ; " + fix},
+      {"Windows-1252 mixed with code page 437", windows(fac) + cp437::FromUtf8("{ vérifié }\r\n"),
+       windows(dat) + cp437::FromUtf8("* vérifié\r\n"),
+       "fichier en Windows-1252 ou ISO-8859-1 mêlé de lettres de l'ancien codage des PC (page de "
+       "codes 437) : les programmes le lisent dans l'ancien codage et l'élève verra des signes à la "
+       "place de certains accents ; " + fix},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    e2e::TempDir dir;
+    dir.Write("codage.fac", c.facBytes);
+    dir.Write("codage.hlp", kHelp);
+    dir.Write("codage.dat", c.datBytes);
+    dir.Write("f01.pcx", Pcx16(176, 169, true));
+    for (const char* name : {"codage.fac", "codage.dat"}) {
+      e2e::RunResult r = Verifie(dir.path(), {name});
+      EXPECT_EQ(r.out, c.says.empty() ? std::string() : std::string(name) + ":1: " + c.says + "\n") << name;
+      EXPECT_EQ(r.exitCode, c.says.empty() ? 0 : 1) << name;
+    }
+  }
+}
+
+// Beyond the programs' limits: said with the limit, not as an empty board.
+TEST(Verifie, FilesBeyondALimit) {
+  e2e::TempDir dir;
+  std::vector<std::string> lines(16400, "{ commentaire }");
+  for (int i = 1; i <= 12; ++i)
+    lines = lines + std::vector<std::string>{"{#" + std::to_string(i), std::to_string(i) + "x2", std::to_string(2 * i) + "?"};
+  dir.Write("long.fac", Crlf(lines));
+  dir.Write("long.hlp", kHelp);
+  e2e::RunResult r = Verifie(dir.path(), {"long.fac"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out,
+            "long.fac:1: seulement 0 paire dans les lignes lues : le plateau a toujours 20 étiquettes, "
+            "20 seront vides (il faut au moins 10 paires)\n"
+            "long.fac:16301: fichier de 16 436 lignes : les programmes n'en lisent que 16 300 (lignes "
+            "vides et commentaires compris), celle-ci et les suivantes ne seront jamais lues\n");
+  std::string huge;
+  while (huge.size() <= (1u << 20)) huge += "{#1\r\n2+2\r\n4\r\n";
+  dir.Write("enorme.fac", huge);
+  dir.Write("enorme.dat", huge);
+  r = Verifie(dir.path(), {"enorme.fac", "enorme.dat"});
+  EXPECT_EQ(r.exitCode, 1);
+  const std::string tooLarge = "fichier trop grand : plus de 1 Mo (1 048 576 octets), les programmes ne "
+                               "le lisent pas et l'élève ne verra rien de son contenu\n";
+  EXPECT_EQ(r.out, "enorme.fac:1: " + tooLarge + "enorme.dat:1: " + tooLarge);
 }
 
 TEST(Verifie, EveryBundledFileIsClean) {

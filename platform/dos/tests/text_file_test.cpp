@@ -56,6 +56,36 @@ TEST(TextFileTest, LineEndsEncodingsAndLimits) {
   }
 }
 
+// UTF-16 is read through its own line ends, with its byte 1Ah inside characters; a
+// Windows-1252 file by its own letters.
+TEST(TextFileTest, Utf16AndWindows1252Files) {
+  auto utf16 = [](std::u16string_view text, bool little) {
+    std::string out;
+    for (char16_t u : std::u16string(u"\uFEFF") + std::u16string(text)) {
+      char a = char(u & 0xFF), b = char(u >> 8);
+      out += little ? std::string{a, b} : std::string{b, a};
+    }
+    return out;
+  };
+  const std::u16string text = u"{#1\r\n\u011A\u00E9t\u00E9\rdeux\n\r\nfin\x1A" u"apr\u00E8s";
+  const Lines lines = {"{#1", "?" + cp437::FromUtf8("été"), "deux", "", "fin"};
+  TempDir tmp;
+  for (bool little : {true, false}) {
+    Lines got;
+    EXPECT_EQ(ReadTextLines(tmp.Write("u16.txt", utf16(text, little)), got), 0);
+    EXPECT_EQ(got, lines) << little;
+    TextReader reader;
+    ASSERT_EQ(reader.Open(tmp / "u16.txt"), 0);
+    EXPECT_EQ(reader.encoding(), little ? cp437::Encoding::Utf16Le : cp437::Encoding::Utf16Be);
+  }
+  Lines got;
+  EXPECT_EQ(ReadTextLines(tmp.Write("ansi.txt", "pi\xE8" "ce\r\ncarr\xE9" "e\r\n"), got), 0);
+  EXPECT_EQ(got, (Lines{cp437::FromUtf8("pièce"), cp437::FromUtf8("carrée")}));
+  // A line cut to its limit in UTF-16 as in the other encodings.
+  EXPECT_EQ(ReadTextLines(tmp.Write("long.txt", utf16(std::u16string(300, u'\u00E9'), true)), got), 0);
+  EXPECT_EQ(got, Lines{std::string(255, '\x82')});
+}
+
 TEST(TextFileTest, LinesAcrossTheReadBuffer) {
   // CR LF pairs and UTF-8 sequences cut by the 4096-byte reads.
   std::string bytes;

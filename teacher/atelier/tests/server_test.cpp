@@ -231,8 +231,8 @@ TEST_F(AtelierTest, ChecksAreVerifiesBesideTheirFields) {
   auto n = Notices(Body(r));
   EXPECT_TRUE(Says(n, "paires", "seulement 5 paires")) << r.body;
   EXPECT_TRUE(Says(n, "paire-2-gauche", "les blancs sont enlevés")) << r.body;
-  EXPECT_TRUE(Says(n, "paire-3-gauche", "même texte (carte blanche)")) << r.body;
-  EXPECT_TRUE(Says(n, "paire-4-gauche", "texte trop long pour une carte")) << r.body;
+  EXPECT_TRUE(Says(n, "paire-3-gauche", "même texte (étiquette blanche)")) << r.body;
+  EXPECT_TRUE(Says(n, "paire-4-gauche", "texte trop long pour une étiquette")) << r.body;
   EXPECT_TRUE(Says(n, "paire-5-gauche", "absent de l'écran")) << r.body;
   EXPECT_TRUE(Says(n, "aide-1", "ligne de 70 caractères")) << r.body;
   EXPECT_TRUE(Says(n, "aide-2", "page 2 de 12 lignes")) << r.body;
