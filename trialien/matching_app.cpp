@@ -62,7 +62,10 @@ void MatchingApp::ChooseExercise() {
 void MatchingApp::OnEvent(tk::Event& event) {
   if (event.IsCommand(tk::HelpCommand)) {
     event.Consume();
-    tk::ShowHelp(tk::FindDataFile(current.exercise.str() + ".hlp"), 1);
+    // The exercise's own help lies beside it, as verifie checks it.
+    tk::ShowHelp(tk::FindDataFile(current.exercise.str() + ".hlp",
+                                  dos::SplitPath(exercisePath.view()).dir),
+                 1);
     return;
   }
   MatchingExercise::OnEvent(event);
