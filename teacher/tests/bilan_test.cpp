@@ -232,6 +232,19 @@ TEST(Bilan, ASchoolGivesAReportPerClassAndASummary) {
   EXPECT_NE(dir.Read("sorties/bilan-CM1.html").find("href=\"bilan.html\""), std::string::npos);
 }
 
+TEST(Bilan, TheTeachersExercisesFolderBesideTheScoreFilesIsNoClass) {
+  e2e::TempDir dir;
+  fs::create_directories(dir / "CE2/Exercices");
+  dir.Write("CE2/ALI.sco", HeaderBytes("Ben", "Ali", "CE2") + RecordBytes("", "FRACTION", 1, 90));
+  // Even a score file put there by mistake does not make it a class of a school.
+  dir.Write("CE2/Exercices/ALI.sco", HeaderBytes("Ben", "Ali", "CE2") + RecordBytes("", "FRACTION", 1, 90));
+  e2e::RunResult r = Bilan(dir, {"CE2"});
+  EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("Bilan de la classe « CE2 »"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Exercices"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Résumé de l'école"), std::string::npos) << r.out;
+}
+
 TEST(Bilan, ExitCodesAndMessages) {
   e2e::TempDir dir;
   dir.Write("ALI.sco", HeaderBytes("Ben", "Ali", "CE2") + RecordBytes("", "FRACTION", 1, 90));
