@@ -16,8 +16,8 @@ build=(g++ cmake ninja-build pkg-config gzip libsdl2-dev libpng-dev console-setu
 window=(xvfb xdotool x11-apps)
 # Fuzzing and sanitizers (clang's libFuzzer and runtimes; llvm for symbolised reports).
 fuzz=(clang libclang-rt-14-dev llvm)
-# A real network folder: sshfs over a local sshd.
-share=(openssh-server sshfs fuse3)
+# A real network folder: sshfs over a local sshd, and SMB (Samba on 127.0.0.1, smbnetfs).
+share=(openssh-server sshfs fuse3 samba smbnetfs smbclient)
 # The teacher's report and workshop opened in a real browser, driven by WebDriver.
 report=(chromium chromium-driver python3-selenium)
 # The Debian package and its checks.

@@ -84,7 +84,8 @@ int Open(std::string_view path, Access access, Handle& handle) {
 int OpenShared(std::string_view path, Access access, Handle& handle) {
   for (int tries = 0;; ++tries) {
     int got = Open(path, access, handle);
-    if (got != kFileNotFound || tries == 3) return got;
+    bool passing = got == kFileNotFound || got == kAccessDenied || got == kGeneralFailure;
+    if (!passing || tries == 3) return got;
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
   }
 }

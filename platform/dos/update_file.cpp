@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -37,6 +38,7 @@ constexpr int kNoticeMs = 1000;
 constexpr int kMaxStaged = 4;     // files replaced in one update
 constexpr int kMaxRounds = 4;     // runs of an update whose lock was lost at the commit
 constexpr int kFreshReads = 3;    // reads of a file whose size the mount had wrong
+constexpr int kTransientTries = 5;  // an EIO that an SMB client gives under contention
 
 struct Bounds {
   int waitMs = 15000, staleMs = 10000;
@@ -128,6 +130,13 @@ bool HeldOpen(int err) { return err == EBUSY || err == ETXTBSY; }
 
 void CloseQuietly(int fd) { SYS(close(fd)); }
 
+// A FUSE client (smbnetfs, sshfs) answers EIO for what a server refused for a moment under
+// contention; on a local disk EIO is the disk failing, and is not tried again.
+bool FuseFolder(const std::string& dir) {
+  struct statfs fs;
+  return statfs(dir.c_str(), &fs) == 0 && static_cast<unsigned long>(fs.f_type) == 0x65735546UL;
+}
+
 // Tries `call` (0 or an errno) again while the file is held open elsewhere, within the wait.
 int Retrying(Wait& wait, const std::function<int()>& call, bool existsMeansHeld = false) {
   int pauseUs = 1000;
@@ -173,19 +182,33 @@ int ReadOpen(int fd, size_t maxBytes, std::string& out) {
 
 // The whole content of a small file, without following a link; false when it cannot be
 // read (`err` then tells why).
-bool ReadSmall(const std::string& path, std::string& out, int& err) {
+// `guarded`: through the fault seam (a clean-up's read is not).
+bool ReadSmall(const std::string& path, std::string& out, int& err, bool guarded = true) {
   out.clear();
-  int fd = SYS(open(path.c_str(), O_RDONLY | O_NONBLOCK | kFlags));
+  int fd = guarded ? SYS(open(path.c_str(), O_RDONLY | O_NONBLOCK | kFlags))
+                   : open(path.c_str(), O_RDONLY | O_NONBLOCK | kFlags);
   if (fd < 0) {
     err = errno;
     return false;
   }
   DropCachedPages(fd);
   char buf[512];
-  ssize_t n = SYS(read(fd, buf, sizeof buf));
+  ssize_t n = guarded ? SYS(read(fd, buf, sizeof buf)) : read(fd, buf, sizeof buf);
   err = n < 0 ? errno : 0;
+  // A FUSE mount may give the lock of an earlier holder cut at the size it has cached
+  // (another PC made a new one under that name): read again while the size asked after
+  // the read differs.
+  struct stat st;
+  for (int round = 0; n >= 0 && round < kFreshReads && fstat(fd, &st) == 0 &&
+                      st.st_size != off_t(n) && st.st_size < off_t(sizeof buf);
+       ++round) {
+    DropCachedPages(fd);
+    n = pread(fd, buf, sizeof buf, 0);
+    err = n < 0 ? errno : 0;
+  }
   if (n > 0) out.assign(buf, size_t(n));
-  CloseQuietly(fd);
+  if (guarded) CloseQuietly(fd);
+  else close(fd);
   return n >= 0;
 }
 
@@ -384,6 +407,15 @@ UpdateResult Lock::Acquire(Wait& wait) {
       return UpdateResult::Ok;
     }
     if (made == EACCES || made == EPERM || made == EROFS) return UpdateResult::Refused;
+    // Over SMB an exclusive create meeting a lock that another client removed while a
+    // third still has it open fails with ENOENT, or EIO from the FUSE client, as long as it
+    // stays open: tried again within the wait, while the folder is there.
+    struct stat folder;
+    if ((made == ENOENT || (made == EIO && FuseFolder(dir_))) &&
+        stat(dir_.c_str(), &folder) == 0 && S_ISDIR(folder.st_mode)) {
+      if (!wait.Pause(pauseUs)) return UpdateResult::Busy;
+      continue;
+    }
     if (made != EEXIST) return UpdateResult::WriteFailed;
     std::string content;
     int err = 0;
@@ -534,14 +566,8 @@ void Lock::Release() {
   if (Retrying(*wait_, [&] { return Rename(path_, moved); }) != 0) return;
   // Read back and removed without the fault seam: a clean-up, with nothing left to lose.
   std::string content;
-  int fd = open(moved.c_str(), O_RDONLY | O_NONBLOCK | kFlags);
-  if (fd >= 0) {
-    char buf[512];
-    ssize_t n = read(fd, buf, sizeof buf);
-    if (n > 0) content.assign(buf, size_t(n));
-    close(fd);
-  }
-  if (fd >= 0 && Field(content, 3) != token_) {
+  int err = 0;
+  if (ReadSmall(moved, content, err, false) && Field(content, 3) != token_) {
     Revoke(content);
     PutBack(moved, content);
   }
@@ -560,7 +586,14 @@ UpdateResult LockedFiles::Read(std::string_view path, size_t maxBytes, std::stri
   if (DirOf(hostPath) != dir_) return UpdateResult::Refused;
   Seen seen{hostPath};
   exists = true;
-  int fd = SYS(open(hostPath.c_str(), O_RDWR | O_NONBLOCK | kFlags));
+  // Over SMB, opening a file another client is replacing may fail for a moment.
+  int fd = -1, pauseUs = 1000;
+  for (int tries = 0;; ++tries) {
+    fd = SYS(open(hostPath.c_str(), O_RDWR | O_NONBLOCK | kFlags));
+    if (fd >= 0 || !(HeldOpen(errno) || (errno == EIO && FuseFolder(dir_))) || tries == kTransientTries ||
+        !lock_.wait().Pause(pauseUs))
+      break;
+  }
   if (fd < 0) {
     if (errno != ENOENT) {
       return errno == EIO || errno == ENOMEM || errno == EMFILE || errno == ENFILE
@@ -598,7 +631,7 @@ UpdateResult LockedFiles::Replace(std::string_view path, std::string_view bytes)
   if (fd < 0)
     return errno == EACCES || errno == EPERM || errno == EROFS ? UpdateResult::Refused
                                                                : UpdateResult::WriteFailed;
-  staged_.push_back({temp, target});
+  staged_.push_back({temp, target, std::string(bytes)});
   const Seen* seen = nullptr;
   for (const Seen& s : seen_)
     if (s.hostPath == target) seen = &s;
@@ -630,8 +663,28 @@ UpdateResult LockedFiles::Commit() const {
     lock_.RenewIfDue();
     if (!lock_.Ours()) return lost_ = true, UpdateResult::Busy;  // the caller merges again
     fault::PauseAt(fault::Point::Commit);
-    // Over SMB a reader holding the file open makes the rename fail for a moment.
-    int err = Retrying(wait, [&] { return Rename(staged_[i].temp, staged_[i].target); }, true);
+    // Over SMB a reader holding the file open makes the rename fail for a moment, and the
+    // FUSE client may answer EIO (its reply lost: the rename may have been done).
+    int err = 0, failed = 0, calls = 0;
+    for (;;) {
+      err = Retrying(wait, [&] { return ++calls, Rename(staged_[i].temp, staged_[i].target); }, true);
+      if (err != EIO || ++failed > kTransientTries || !FuseFolder(dir_)) break;
+      int pauseUs = 2000;
+      if (!wait.Pause(pauseUs)) break;
+    }
+    // A try that failed (EBUSY, EEXIST, EIO) may have been done all the same.
+    if (err == ENOENT && calls > 1) {
+      // Done by the try whose answer was lost, unless the file holds something else: a run
+      // that took the lock revoked it. A file that cannot be read to tell is taken as done
+      // (a revocation needs a holder frozen past the stale bound; saving twice is worse).
+      std::string now;
+      int readErr = EIO, pauseUs = 2000;
+      for (int tries = 0; tries < kTransientTries && readErr != 0; ++tries) {
+        readErr = ReadWholeFile(staged_[i].target, staged_[i].bytes.size(), now);
+        if (readErr != 0 && !wait.Pause(pauseUs)) break;
+      }
+      if (readErr != 0 || now == staged_[i].bytes) err = 0;
+    }
     if (err == ENOENT) return lost_ = true, UpdateResult::Busy;  // revoked by a run that took the lock
     if (err != 0) return UpdateResult::WriteFailed;
     staged_[i].temp.clear();

@@ -86,7 +86,7 @@ class LockedFiles {
     unsigned mode = 0, gid = 0;
   };
   struct Staged {
-    std::string temp, target;
+    std::string temp, target, bytes;
   };
   LockedFiles(Lock& lock, std::string dir) : lock_(lock), dir_(std::move(dir)) {}
   ~LockedFiles();

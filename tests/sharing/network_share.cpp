@@ -98,8 +98,9 @@ bool MountedAt(const std::string& dir) {
 
 }  // namespace
 
-NetworkShare::NetworkShare(const std::string& folder, const std::string& work)
-    : folder_(folder), work_(work), mountA_(work + "/pc-a"), mountB_(work + "/pc-b") {
+NetworkShare::NetworkShare(const std::string& folder, const std::string& work, bool guideOptions)
+    : folder_(folder), work_(work), mountA_(work + "/pc-a"), mountB_(work + "/pc-b"),
+      guideOptions_(guideOptions) {
   Start();
 }
 
@@ -165,8 +166,8 @@ bool NetworkShare::Mount(const std::string& at, pid_t& pid) {
   // its next opening, as a network file system with close-to-open consistency gives.
   std::string options = "port=" + std::to_string(port_) + ",IdentityFile=" + work_ +
                         "/user_key,StrictHostKeyChecking=no,UserKnownHostsFile=/dev/null,"
-                        "BatchMode=yes,LogLevel=ERROR,entry_timeout=0,attr_timeout=0,"
-                        "negative_timeout=0,dir_cache=no";
+                        "BatchMode=yes,LogLevel=ERROR";
+  if (guideOptions_) options += ",entry_timeout=0,attr_timeout=0,negative_timeout=0,dir_cache=no";
   pid = Spawn({"/usr/bin/sshfs", "-f", "-o", options, user + "@127.0.0.1:" + folder_, at},
               work_ + "/log");
   auto deadline = Clock::now() + std::chrono::seconds(15);
@@ -197,6 +198,125 @@ NetworkShare::~NetworkShare() {
   if (sshd_ > 0) {
     kill(sshd_, SIGTERM);
     WaitWithin(sshd_, 5);
+  }
+}
+
+SmbShare::SmbShare(const std::string& folder, const std::string& work)
+    : folder_(folder), work_(work + "/smb") {
+  Start();
+}
+
+void SmbShare::Start() {
+  std::string smbd = Find({"/usr/sbin/smbd"});
+  std::string smbpasswd = Find({"/usr/bin/smbpasswd"});
+  std::string smbnetfs = Find({"/usr/bin/smbnetfs"});
+  missing_ = true;
+  if (smbd.empty() || smbpasswd.empty()) {
+    problem_ = "no smbd or smbpasswd: Debian's samba is not installed";
+    return;
+  }
+  if (smbnetfs.empty()) {
+    problem_ = "no smbnetfs: Debian's smbnetfs is not installed";
+    return;
+  }
+  if (getuid() != 0) {
+    problem_ = "smbd serves a share only when started by root";
+    return;
+  }
+  int fuse = open("/dev/fuse", O_RDWR | O_CLOEXEC);
+  if (fuse < 0) {
+    problem_ = "FUSE is not available here (/dev/fuse cannot be opened)";
+    return;
+  }
+  close(fuse);
+  missing_ = false;
+  for (const char* d : {"run", "lock", "state", "cache", "private"})
+    fs::create_directories(work_ + "/" + d);
+  port_ = FreePort();
+  const std::string conf = work_ + "/smb.conf", log = work_ + "/log";
+  {
+    std::ofstream c(conf);
+    c << "[global]\n  server role = standalone server\n  smb ports = " << port_
+      << "\n  interfaces = 127.0.0.1\n  bind interfaces only = yes\n  disable netbios = yes\n"
+      << "  pid directory = " << work_ << "/run\n  lock directory = " << work_ << "/lock\n"
+      << "  state directory = " << work_ << "/state\n  cache directory = " << work_ << "/cache\n"
+      << "  private dir = " << work_ << "/private\n  ncalrpc dir = " << work_ << "/run/ncalrpc\n"
+      << "  passdb backend = tdbsam:" << work_ << "/private/passdb.tdb\n"
+      << "  log file = " << work_ << "/log.smbd\n  load printers = no\n  printing = bsd\n"
+      << "  printcap name = /dev/null\n  disable spoolss = yes\n  server min protocol = SMB2\n"
+      << "[classe]\n  path = " << folder_ << "\n  read only = no\n  force user = root\n";
+  }
+  // The password goes in on standard input.
+  {
+    std::ofstream(work_ + "/password") << "classe22\nclasse22\n";
+    pid_t pid = fork();
+    if (pid == 0) {
+      int in = open((work_ + "/password").c_str(), O_RDONLY);
+      int out = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+      dup2(in, 0), dup2(out, 1), dup2(out, 2);
+      execl(smbpasswd.c_str(), smbpasswd.c_str(), "-c", conf.c_str(), "-a", "-s", "root",
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    if (WaitWithin(pid, 20) != 0) {
+      problem_ = "smbpasswd failed: " + ReadAll(log);
+      return;
+    }
+  }
+  // Not "--no-process-group": smbd then makes a session of its own, since it signals its
+  // whole process group (else the test and the programs it runs) when it ends.
+  smbd_ = Spawn({smbd, "-F", "--debug-stdout", "-s", conf}, log);
+  auto deadline = Clock::now() + std::chrono::seconds(15);
+  while (!Accepts(port_) && Clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  if (!Accepts(port_)) {
+    problem_ = "smbd did not start: " + ReadAll(log);
+    return;
+  }
+  if (!Mount("pc-a", folderA_, clientA_) || !Mount("pc-b", folderB_, clientB_))
+    problem_ = "smbnetfs failed: " + ReadAll(log);
+}
+
+// smbnetfs shows the server as a folder "HOST:PORT" of its mount, the share inside it.
+bool SmbShare::Mount(const std::string& name, std::string& folder, pid_t& pid) {
+  std::string home = work_ + "/" + name + "-home", at = work_ + "/" + name;
+  fs::create_directories(home + "/.smb");
+  fs::create_directories(at);
+  {
+    std::ofstream c(home + "/.smb/smbnetfs.conf");
+    c << "smb_query_browsers \"false\"\nuse_libsecret \"false\"\nauth \"127.0.0.1\" \"root\" "
+         "\"classe22\"\n";
+  }
+  chmod((home + "/.smb/smbnetfs.conf").c_str(), 0600);  // refused otherwise
+  std::vector<std::string> args{"/usr/bin/env", "HOME=" + home, Find({"/usr/bin/smbnetfs"}), "-f", at};
+  pid = Spawn(args, work_ + "/log");
+  folder = at + "/127.0.0.1:" + std::to_string(port_) + "/classe";
+  auto deadline = Clock::now() + std::chrono::seconds(15);
+  while (Clock::now() < deadline) {
+    struct stat st;
+    if (MountedAt(at) && stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) {
+      pid = -1;
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+SmbShare::~SmbShare() {
+  std::string fusermount = Find({"/usr/bin/fusermount3", "/bin/fusermount3", "/usr/bin/fusermount"});
+  for (auto [name, pid] : {std::pair{std::string("pc-a"), &clientA_}, std::pair{std::string("pc-b"), &clientB_}}) {
+    if (*pid <= 0) continue;
+    std::string at = work_ + "/" + name;
+    if (MountedAt(at)) RunToEnd({fusermount, "-u", "-z", at}, work_ + "/log", 10);
+    WaitWithin(*pid, 5);
+    *pid = -1;
+  }
+  if (smbd_ > 0) {
+    kill(smbd_, SIGTERM);
+    WaitWithin(smbd_, 5);
   }
 }
 

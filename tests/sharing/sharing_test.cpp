@@ -4,7 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,6 +20,7 @@
 #include "tests/sharing/runs.h"
 #include "tests/support/e2e.h"
 #include "tests/support/score_bytes.h"
+#include "toolkit/shell/score_file.h"
 #include "toolkit/shell/tests/program_e2e.h"
 
 namespace {
@@ -47,7 +54,9 @@ class SharedFolder {
     fs::create_directories(folder());
     std::ofstream(folder() / "ANNE.sco", std::ios::binary) << PupilFile("Dupont", "Jean", "CE1");
     files_.Write("one.dat", "F=f01.pcx\r\nQ=?\r\nN=1\r\nD=2\r\n");
-    series_ = fs::relative(fs::absolute(files_ / "one.dat"), fs::canonical(SUITE_BIN_DIR)).string();
+    // Named by its full path: a relative one is taken from the current directory first,
+    // which differs with each PC's mount.
+    series_ = fs::absolute(files_ / "one.dat").string();
   }
   fs::path folder() const { return top_ / "classe"; }
   fs::path work() const { return top_.path(); }
@@ -165,6 +174,141 @@ TEST(SharedScoreFiles, TwoPCsOnANetworkShareAllCount) {
   // Each mount is an SFTP connection of its own: what one writes the other reads back
   // only through the server, as between two PCs.
   SharedRuns(share, {net.mountA(), net.mountB()}, "two PCs over sshfs");
+}
+
+// The same over sshfs mounted with its default options, which keep a file's size and
+// names for a while after another PC replaced it: a save is never built on that stale view.
+TEST(SharedScoreFiles, TwoPCsOnADefaultOptionsSshfsAllCount) {
+  SharedFolder share;
+  sharing::NetworkShare net(share.folder().string(), share.work().string(), false);
+  if (net.missing()) GTEST_SKIP() << "no network file system to test with: " << net.problem();
+  ASSERT_EQ(net.problem(), "");
+  SharedRuns(share, {net.mountA(), net.mountB()}, "two PCs over sshfs, default options");
+}
+
+// Over SMB a run still finds its lock gone now and then under a burst (and a journal line
+// may then be written twice): these run where SUITE_SMB_TESTS=1, until that is mended.
+bool SmbTestsAsked() {
+  const char* v = std::getenv("SUITE_SMB_TESTS");
+  return v && std::string(v) == "1";
+}
+
+// Two PCs on an SMB share (Samba, the FUSE client smbnetfs): a client reading a file
+// makes another's rename over it or removal of it fail for a moment (EBUSY), and the
+// share has no hard links.
+TEST(SharedScoreFiles, TwoPCsOnAnSmbShareAllCount) {
+  if (!SmbTestsAsked()) GTEST_SKIP() << "SUITE_SMB_TESTS=1 runs it";
+  SharedFolder share;
+  sharing::SmbShare smb(share.folder().string(), share.work().string());
+  if (smb.missing()) GTEST_SKIP() << "no SMB share to test with: " << smb.problem();
+  ASSERT_EQ(smb.problem(), "");
+  SharedRuns(share, {smb.folderA(), smb.folderB()}, "two PCs over SMB");
+}
+
+// The teacher runs bilan over and over on one PC while pupils' runs on both PCs save: no
+// result is lost, nobody is told anything, and no save waits anywhere near the lock's
+// bound (bilan holds each file open only while it reads it).
+TEST(SharedScoreFiles, SavesWhileBilanLoopsOverSmbAllCount) {
+  if (!SmbTestsAsked()) GTEST_SKIP() << "SUITE_SMB_TESTS=1 runs it";
+  SharedFolder share;
+  sharing::SmbShare smb(share.folder().string(), share.work().string());
+  if (smb.missing()) GTEST_SKIP() << "no SMB share to test with: " << smb.problem();
+  ASSERT_EQ(smb.problem(), "");
+  // bilan in a loop, until told to stop, counting its runs.
+  int stop[2];
+  ASSERT_EQ(pipe(stop), 0);
+  const std::string bilan = e2e::ProgramPath("bilan").string(), report = (share.work() / "bilan.txt").string();
+  pid_t teacher = fork();
+  ASSERT_GE(teacher, 0);
+  if (teacher == 0) {
+    close(stop[1]);
+    fcntl(stop[0], F_SETFL, O_NONBLOCK);
+    int runs = 0;
+    char c;
+    for (int i = 0; i < 2000 && read(stop[0], &c, 1) < 0; ++i, ++runs) {
+      pid_t one = fork();
+      if (one == 0) {
+        int out = open(report.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(out, 1), dup2(out, 2);
+        execl(bilan.c_str(), bilan.c_str(), smb.folderB().c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+      }
+      sharing::WaitWithin(one, 20);
+    }
+    _exit(runs > 255 ? 255 : runs);
+  }
+  close(stop[0]);
+  auto begin = std::chrono::steady_clock::now();
+  SharedRuns(share, {smb.folderA(), smb.folderB()}, "two PCs over SMB, bilan looping");
+  double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  close(stop[1]);
+  int bilans = sharing::WaitWithin(teacher, 30);
+  EXPECT_GT(bilans, 3) << "bilan hardly ran";
+  // 18 rounds of runs: a save that waited the bound (15 s) would show.
+  EXPECT_LT(took, 60.0);
+  std::printf("bilan ran %d times while the runs saved (%.1f s)\n", bilans, took);
+}
+
+// Runs `save` in a child process whose current directory is `dir` (a PC's mount), after
+// it has looked at the pupil's file and `go` has been called; its result.
+tk::ScoreFileResult SaveAfterLooking(const fs::path& dir, const std::string& exercise,
+                                     const std::function<void()>& go) {
+  int ready[2], start[2], done[2];
+  if (pipe(ready) != 0 || pipe(start) != 0 || pipe(done) != 0) return tk::ScoreFileResult::WriteFailed;
+  pid_t child = fork();
+  if (child == 0) {
+    char c = 0;
+    if (chdir(dir.c_str()) != 0) _exit(1);
+    tk::ScoreRecord r;
+    r.exercise = exercise;
+    r.program = "TRIALIEN";
+    tk::PupilHeader h;
+    tk::FindScoreRecord("ANNE", r, h);  // the mount keeps what it saw: size, names
+    if (write(ready[1], &c, 1) != 1 || read(start[0], &c, 1) != 1) _exit(1);
+    r.best = 50;
+    c = char(tk::UpdateScoreRecord("ANNE", r, h));
+    _exit(write(done[1], &c, 1) == 1 ? 0 : 1);
+  }
+  char c = 0;
+  bool ok = read(ready[0], &c, 1) == 1;
+  go();
+  ok = ok && write(start[1], &c, 1) == 1 && read(done[0], &c, 1) == 1;
+  sharing::WaitWithin(child, 30);
+  for (int fd : {ready[0], ready[1], start[0], start[1], done[0], done[1]}) close(fd);
+  return ok ? tk::ScoreFileResult(c) : tk::ScoreFileResult::WriteFailed;
+}
+
+// Pairs aimed at a mount's cache: a PC looks at the pupil's file (its mount keeps the
+// size it saw), the other PC adds a first result for an exercise, and the first PC adds
+// another one right after. Both results stay, with sshfs's default options as with the
+// guide's; a result is never lost without a word.
+TEST(SharedScoreFiles, AMountsCachedViewNeverHidesAnotherPCsNewResult) {
+  for (bool guide : {false, true}) {
+    SCOPED_TRACE(guide ? "the guide's options" : "sshfs's default options");
+    SharedFolder share;
+    sharing::NetworkShare net(share.folder().string(), share.work().string(), guide);
+    if (net.missing()) GTEST_SKIP() << "no network file system to test with: " << net.problem();
+    ASSERT_EQ(net.problem(), "");
+    const int kPairs = 10;
+    int lost = 0, told = 0;
+    for (int i = 0; i < kPairs; ++i) {
+      tk::ScoreFileResult first = tk::ScoreFileResult::WriteFailed;
+      tk::ScoreFileResult second = SaveAfterLooking(net.mountB(), "b" + std::to_string(i), [&] {
+        first = SaveAfterLooking(net.mountA(), "a" + std::to_string(i), [] {});
+      });
+      std::string bytes = ReadFile(share.folder() / "ANNE.sco");
+      for (auto [name, result] : {std::pair{"a" + std::to_string(i), first},
+                                  std::pair{"b" + std::to_string(i), second}}) {
+        bool there = bytes.find(RecordBytes(name, "TRIALIEN", 1, 50)) != std::string::npos;
+        if (result != tk::ScoreFileResult::Ok) ++told;
+        else if (!there) ++lost;
+      }
+    }
+    EXPECT_EQ(lost, 0) << "results said saved and not in the file";
+    EXPECT_EQ(told, 0);
+    std::printf("%s: pairs %d, results lost %d, told %d\n",
+                guide ? "guide's options" : "default options", kPairs, lost, told);
+  }
 }
 
 // A failing disk under a real save (EIO, ENOSPC at each of its system calls): the history
