@@ -148,19 +148,27 @@ RgbImage Oriented(RgbImage src, int orientation) {
   return out;
 }
 
-// After the library's jump back: what it said, and no picture.
-[[gnu::noinline]] void JpegFailure(jpeg_decompress_struct& info, const JpegErrors& errors, Decoded& out) {
-  jpeg_destroy_decompress(&info);
-  out.error = std::string("image JPEG illisible (") + errors.message + ")";
-  out.image = {};
-}
-
-// The decoding itself, under the jump point DecodeJpeg sets: the locals of a function
-// that calls setjmp may not change after it (the jump would clobber them), so they live
-// here, none with a destructor alive across a call of the library's.
-[[gnu::noinline]] void ReadJpeg(jpeg_decompress_struct& info, JpegErrors& errors, Bytes bytes,
-                                const Limits& limits, Decoded& out, std::vector<uint8_t>& row) {
+// g++ warns under AddressSanitizer that the strings made inline here "might be clobbered" by
+// the library's longjmp: every object that lives across the jump is declared before it and
+// reached through memory, and those made after it end before the next library call.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wclobbered"
+void DecodeJpeg(Bytes bytes, const Limits& limits, Decoded& out) {
+  // Everything with a destructor lives before the jump point (nothing is skipped by it).
+  jpeg_decompress_struct info{};
+  JpegErrors errors{};
+  std::vector<uint8_t> row;
   RgbImage& image = out.image;
+  info.err = jpeg_std_error(&errors.manager);
+  errors.manager.error_exit = JpegFailed;
+  errors.manager.emit_message = JpegWarning;
+  errors.progress.progress_monitor = JpegProgress;
+  if (setjmp(errors.jump)) {
+    jpeg_destroy_decompress(&info);
+    out.error = std::string("image JPEG illisible (") + errors.message + ")";
+    out.image = {};
+    return;
+  }
   jpeg_create_decompress(&info);
   info.progress = &errors.progress;
   jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
@@ -214,22 +222,7 @@ RgbImage Oriented(RgbImage src, int orientation) {
   jpeg_destroy_decompress(&info);
   image = Oriented(std::move(image), orientation);
 }
-
-void DecodeJpeg(Bytes bytes, const Limits& limits, Decoded& out) {
-  // Everything with a destructor lives before the jump point (nothing is skipped by it).
-  jpeg_decompress_struct info{};
-  JpegErrors errors{};
-  std::vector<uint8_t> row;
-  info.err = jpeg_std_error(&errors.manager);
-  errors.manager.error_exit = JpegFailed;
-  errors.manager.emit_message = JpegWarning;
-  errors.progress.progress_monitor = JpegProgress;
-  if (setjmp(errors.jump)) {
-    JpegFailure(info, errors, out);
-    return;
-  }
-  ReadJpeg(info, errors, bytes, limits, out, row);
-}
+#pragma GCC diagnostic pop
 
 // ---- GIF
 
