@@ -13,11 +13,10 @@ int main(int argc, char** argv) {
   // The programs are beside verifie.
   std::string self = platform::ExecutablePath();
   std::string programs = self.substr(0, self.rfind('/') + 1);
-  // The folder the programs take with --classe; its warnings are theirs to tell.
-  std::string warnings;
+  // The folder the programs take with --classe; a setting they refuse is theirs to tell.
   const char* home = std::getenv("HOME");
   platform::ClassFolder classFolder = platform::ChooseClassFolder(
-      std::getenv("EXERCICES_CLASSE"), platform::kClassSettings, home ? home : "", warnings);
+      std::getenv("EXERCICES_CLASSE"), platform::kClassSettings, home ? home : "");
   std::string out, err;
   int status = teacher::RunVerifie(args, programs, out, err, classFolder);
   std::fwrite(out.data(), 1, out.size(), stdout);

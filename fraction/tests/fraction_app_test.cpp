@@ -172,7 +172,7 @@ TEST_F(FractionAppTest, ASeriesThatCannotBeUsedEndsTheRunWithOneLine) {
     EXPECT_EQ(fractionApp->exitCode(), c.exitCode);
 
     ::testing::internal::CaptureStdout();
-    EXPECT_EQ(tk::RunProgram(*fractionApp), 0);  // destroys it
+    EXPECT_EQ(tk::RunProgram(*fractionApp), 1);  // destroys it; a failure is no success
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), text + "\n");
     EXPECT_FALSE(graph::Active());  // the screen is closed
     fractionApp.reset();

@@ -1,5 +1,6 @@
 #include "platform/host/class_folder.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,7 +8,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 
 namespace platform {
 
@@ -74,8 +74,9 @@ std::string Home() {
 }  // namespace
 
 namespace {
-// Every key of the settings file, with what it sets; a value that does not fit makes the
-// line ignored like an unknown key.
+// Every key of the settings file, with the values it takes and what it sets. A line that
+// is not one of them stops the program: a setting skipped in silence would send the
+// scores to each PC's own disk, and nobody reads a warning from the menu.
 struct Settings {
   bool named = false;
   std::string folder;
@@ -90,53 +91,123 @@ bool YesNo(std::string_view value, bool& out) {
 }
 struct Key {
   std::string_view name;
+  std::string_view values;  // for the message
   bool (*set)(std::string_view value, Settings& s);
 };
 constexpr Key kKeys[] = {
-    {"dossier", [](std::string_view v, Settings& s) {
+    {"dossier", "CHEMIN", [](std::string_view v, Settings& s) {
        s.folder = std::string(v);  // the last one counts
        s.named = true;
        return true;
      }},
-    {"voix", [](std::string_view v, Settings& s) { return YesNo(v, s.pupils.voice); }},
-    {"couleurs", [](std::string_view v, Settings& s) {
+    {"voix", "oui|non", [](std::string_view v, Settings& s) { return YesNo(v, s.pupils.voice); }},
+    {"couleurs", "standard|contraste|daltonien", [](std::string_view v, Settings& s) {
        if (v != "standard" && v != "contraste" && v != "daltonien") return false;
        s.pupils.colours = std::string(v);
        return true;
      }},
-    {"sons", [](std::string_view v, Settings& s) { return YesNo(v, s.pupils.sounds); }},
-    {"plein-ecran", [](std::string_view v, Settings& s) { return YesNo(v, s.pupils.fullScreen); }},
-    {"accents", [](std::string_view v, Settings& s) { return YesNo(v, s.pupils.accents); }},
+    {"sons", "oui|non", [](std::string_view v, Settings& s) { return YesNo(v, s.pupils.sounds); }},
+    {"plein-ecran", "oui|non",
+     [](std::string_view v, Settings& s) { return YesNo(v, s.pupils.fullScreen); }},
+    {"accents", "oui|non",
+     [](std::string_view v, Settings& s) { return YesNo(v, s.pupils.accents); }},
 };
 
-Settings ReadSettings(const std::string& settingsPath, std::string& warnings) {
-  Settings settings;
-  std::ifstream in(settingsPath, std::ios::binary);
-  std::string line;
-  for (int number = 1; in && std::getline(in, line); ++number) {
-    std::string_view s = Trimmed(line);
-    if (s.empty() || s.front() == '#') continue;
-    size_t eq = s.find('=');
-    bool taken = false;
-    if (eq != std::string_view::npos) {
-      std::string_view name = Trimmed(s.substr(0, eq)), value = Trimmed(s.substr(eq + 1));
-      for (const Key& key : kKeys)
-        if (key.name == name) taken = key.set(value, settings);
+std::string KnownKeys() {
+  std::string text;
+  for (const Key& key : kKeys) {
+    if (!text.empty()) text += ", ";
+    text += std::string(key.name) + "=" + std::string(key.values);
+  }
+  return text;
+}
+
+// Far more than any setting needs; a larger file is not one.
+constexpr size_t kMaxSettingsSize = 64 * 1024;
+
+// The whole file; false with the reason when it exists and cannot be used. An absent file
+// is an empty setting.
+bool ReadWhole(const std::string& path, std::string& text, std::string& why) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT) return true;
+    why = "illisible, " + Reason(errno);
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    why = "ce n'est pas un fichier";
+    return false;
+  }
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    why = "illisible, " + Reason(errno);
+    return false;
+  }
+  char buf[4096];
+  for (;;) {
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      why = "illisible, " + Reason(errno);
+      break;
     }
-    if (!taken) {
-      warnings += settingsPath + ", ligne " + std::to_string(number) +
-                  " ignorée (réglages reconnus : dossier=CHEMIN, voix=oui, "
-                  "couleurs=standard|contraste|daltonien, sons=oui, plein-ecran=oui, "
-                  "accents=oui)\n";
+    if (n == 0) break;
+    if (text.size() + size_t(n) > kMaxSettingsSize) {
+      why = "trop long pour un réglage (plus de 64 Ko)";
+      break;
+    }
+    text.append(buf, size_t(n));
+  }
+  close(fd);
+  return why.empty();
+}
+
+// The settings, or an empty `error` unless the file cannot be used as a whole.
+Settings ReadSettings(const std::string& settingsPath, std::string& error) {
+  Settings settings;
+  std::string text, why;
+  if (!ReadWhole(settingsPath, text, why)) {
+    error = settingsPath + " : " + why;
+    return {};
+  }
+  size_t at = 0;
+  for (int number = 1; at < text.size(); ++number) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string_view s = Trimmed(std::string_view(text).substr(at, end - at));
+    at = end + 1;
+    if (s.empty() || s.front() == '#') continue;
+    std::string where = settingsPath + ", ligne " + std::to_string(number) + " : ";
+    size_t eq = s.find('=');
+    if (eq == std::string_view::npos) {
+      error = where + "« " + std::string(s) + " » n'est pas un réglage NOM=VALEUR (réglages "
+              "reconnus : " + KnownKeys() + ")";
+      return {};
+    }
+    std::string_view name = Trimmed(s.substr(0, eq)), value = Trimmed(s.substr(eq + 1));
+    const Key* key = nullptr;
+    for (const Key& k : kKeys)
+      if (k.name == name) key = &k;
+    if (!key) {
+      error = where + "réglage inconnu « " + std::string(name) + " » (réglages reconnus : " +
+              KnownKeys() + ")";
+      return {};
+    }
+    if (!key->set(value, settings)) {
+      error = where + "valeur « " + std::string(value) + " » refusée (" + std::string(key->name) +
+              "=" + std::string(key->values) + ")";
+      return {};
     }
   }
   return settings;
 }
 }  // namespace
 
-ClassSettings ReadClassSettings(const std::string& settingsPath) {
-  std::string warnings;
-  return ReadSettings(settingsPath, warnings).pupils;
+ClassSettings ReadClassSettings(const std::string& settingsPath, std::string* error) {
+  std::string why;
+  ClassSettings pupils = ReadSettings(settingsPath, why).pupils;
+  if (error) *error = why;
+  return pupils;
 }
 
 void ApplyClassSettings(const ClassSettings& settings, bool coloursGiven, Options& options) {
@@ -148,14 +219,20 @@ void ApplyClassSettings(const ClassSettings& settings, bool coloursGiven, Option
 }
 
 ClassFolder ChooseClassFolder(const char* env, const std::string& settingsPath,
-                              const std::string& home, std::string& warnings) {
+                              const std::string& home) {
   ClassFolder folder;
   if (env && *env) {
     folder.origin = std::string("variable ") + kEnvName;
     if (!ExpandFolder(Trimmed(env), home, folder.path, folder.error)) folder.path.clear();
     return folder;
   }
-  Settings settings = ReadSettings(settingsPath, warnings);
+  std::string bad;
+  Settings settings = ReadSettings(settingsPath, bad);
+  if (!bad.empty()) {
+    folder.origin = "réglage " + settingsPath;
+    folder.settingsError = bad;
+    return folder;
+  }
   bool named = settings.named;
   std::string chosen = settings.folder;
   if (named) {
@@ -169,12 +246,15 @@ ClassFolder ChooseClassFolder(const char* env, const std::string& settingsPath,
   return folder;
 }
 
-bool EnterClassFolder(std::string_view programName, const std::string& settingsPath) {
-  std::string warnings;
-  ClassFolder folder = ChooseClassFolder(std::getenv(kEnvName), settingsPath, Home(), warnings);
+bool EnterClassFolder(std::string_view programName, const std::string& settingsPath,
+                      std::string* said) {
+  ClassFolder folder = ChooseClassFolder(std::getenv(kEnvName), settingsPath, Home());
   std::string name(programName);
-  for (size_t at = 0, end; (end = warnings.find('\n', at)) != std::string::npos; at = end + 1) {
-    std::fprintf(stderr, "%s : %.*s\n", name.c_str(), int(end - at), warnings.data() + at);
+  if (!folder.settingsError.empty()) {
+    std::string text = "réglage de la classe " + folder.settingsError;
+    std::fprintf(stderr, "%s : %s\n", name.c_str(), text.c_str());
+    if (said) *said = text;
+    return false;
   }
   std::string why = folder.error;
   if (why.empty() && folder.create && mkdir(folder.path.c_str(), 0777) != 0 && errno != EEXIST) {
@@ -187,9 +267,11 @@ bool EnterClassFolder(std::string_view programName, const std::string& settingsP
   // Score files that cannot be written would be lost at the end of the first exercise.
   if (why.empty() && access(".", W_OK) != 0) why = "impossible d'y écrire, " + Reason(errno);
   if (why.empty()) return true;
-  std::fprintf(stderr, "%s : dossier de la classe %s (%s) : %s\n", name.c_str(),
-               folder.path.empty() ? "introuvable" : folder.path.c_str(),
-               folder.origin.c_str(), why.c_str());
+  std::string text = "dossier de la classe " +
+                     (folder.path.empty() ? std::string("introuvable") : folder.path) + " (" +
+                     folder.origin + ") : " + why;
+  std::fprintf(stderr, "%s : %s\n", name.c_str(), text.c_str());
+  if (said) *said = text;
   return false;
 }
 

@@ -1,6 +1,10 @@
 #include "platform/host/host.h"
 
+#include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdio>
 #include <cstdlib>
@@ -70,6 +74,67 @@ WallTime VirtualHost::Now() {
 std::string VirtualHost::MachineName() {
   const char* env = std::getenv("SUITE_MACHINE");
   return env && *env ? env : "POSTE-TEST";
+}
+
+namespace {
+volatile sig_atomic_t endNoted = 0;
+int wakePipe[2] = {-1, -1};
+
+void OnSessionSignal(int signal) {
+  NoteSessionEnd(signal == SIGHUP ? SessionEnd::kHangUp : SessionEnd::kTerminated);
+}
+}  // namespace
+
+SessionEnd sessionEnd() { return SessionEnd(int(endNoted)); }
+
+void NoteSessionEnd(SessionEnd why) {
+  if (endNoted != 0 || why == SessionEnd::kNone) return;
+  endNoted = sig_atomic_t(why);
+  if (wakePipe[1] >= 0) {
+    int saved = errno;
+    char byte = 1;
+    [[maybe_unused]] ssize_t n = write(wakePipe[1], &byte, 1);
+    errno = saved;
+  }
+}
+
+void CatchSessionEnd() {
+  SessionEndWakeFd();  // made before any signal can come, never from the handler
+  struct sigaction action {};
+  action.sa_handler = OnSessionSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: a blocking read or wait returns to look
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGHUP, &action, nullptr);
+}
+
+void StopCatchingSessionEnd() {
+  signal(SIGTERM, SIG_DFL);
+  signal(SIGHUP, SIG_DFL);
+}
+
+int SessionEndWakeFd() {
+  if (wakePipe[0] < 0 && pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0)
+    wakePipe[0] = wakePipe[1] = -1;
+  return wakePipe[0];
+}
+
+int SessionEndExitCode(SessionEnd why) {
+  switch (why) {
+    case SessionEnd::kTerminated: return 128 + SIGTERM;
+    case SessionEnd::kHangUp: return 128 + SIGHUP;
+    case SessionEnd::kDisplayLost: return 1;
+    default: return 0;
+  }
+}
+
+void ResetSessionEnd() {
+  endNoted = 0;
+  if (wakePipe[0] >= 0) {
+    char buf[16];
+    while (read(wakePipe[0], buf, sizeof buf) > 0) {
+    }
+  }
 }
 
 Host& current() { return installed ? *installed : fallback; }

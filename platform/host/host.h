@@ -54,7 +54,37 @@ class Host {
   // The sound out, opened at the first call (only a speaker asks for it); nullptr when
   // there is none. Owned by the host.
   virtual AudioSink* OpenAudio() { return nullptr; }
+
+  // Shows a failure that stops the program before its first screen where the person who
+  // started it can see it (a window of its own); does nothing where there is no display.
+  virtual void ShowStartFailure(const std::string& /*utf8Text*/) {}
 };
+
+// The session is ending under the program: its end must be saved as a confirmed quit's,
+// with nobody left to answer a question.
+enum class SessionEnd : int {
+  kNone = 0,
+  kTerminated,   // SIGTERM: a logout, a shutdown, a kill
+  kHangUp,       // SIGHUP: the terminal or the session went away
+  kDisplayLost,  // the window's display closed under the program
+};
+SessionEnd sessionEnd();
+// Async-signal-safe: notes the first reason (later ones do not replace it) and wakes a
+// host waiting for input (see SessionEndWakeFd).
+void NoteSessionEnd(SessionEnd why);
+// Makes SIGTERM and SIGHUP note the session's end instead of ending the process at once.
+void CatchSessionEnd();
+// Back to the default: SIGTERM and SIGHUP end the process at once (where nothing is left
+// to save and the program could not look, as in a box that waits to be read).
+void StopCatchingSessionEnd();
+// A descriptor that becomes readable once the session's end is noted, for a host that
+// blocks where a signal does not reach (its own wait); -1 when none could be made.
+int SessionEndWakeFd();
+// The exit code of a program that ended for this reason: 128 + the signal, 1 when the
+// display was lost, 0 for none.
+int SessionEndExitCode(SessionEnd why);
+// For tests: back to no end noted.
+void ResetSessionEnd();
 
 // What the toolkit says is on the screen, as JSON, for the script's `dump`.
 using DumpProvider = std::string (*)();

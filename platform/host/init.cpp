@@ -62,6 +62,7 @@ void PrintHelp(std::string_view program) {
 
 int Init(int argc, char** argv, std::string_view programName) {
   signal(SIGPIPE, SIG_IGN);  // a print command that dies must not end the program
+  host::CatchSessionEnd();   // a logout saves the pupil's result first
   Options opt;
   bool inClassFolder = false;
   bool coloursGiven = false;
@@ -116,9 +117,10 @@ int Init(int argc, char** argv, std::string_view programName) {
       return 2;
     }
   }
+  std::string badSettings;
   if (inClassFolder) {
     // The class's settings for every pupil; the command line only adds to them.
-    ApplyClassSettings(ReadClassSettings(), coloursGiven, opt);
+    ApplyClassSettings(ReadClassSettings(kClassSettings, &badSettings), coloursGiven, opt);
   }
   colours::ParseMode(opt.colours, mode);
   colours::SetMode(mode);
@@ -146,7 +148,17 @@ int Init(int argc, char** argv, std::string_view programName) {
   }
   // After the host: a script named relative to where the program was started is read.
   if (inClassFolder) {
-    if (!EnterClassFolder(programName)) return 1;
+    std::string said;
+    if (!badSettings.empty()) {
+      said = "réglage de la classe " + badSettings;
+      std::fprintf(stderr, "%.*s : %s\n", int(programName.size()), programName.data(),
+                   said.c_str());
+    }
+    // From the menu nobody sees standard error: the reason is shown on the screen too.
+    if (!said.empty() || !EnterClassFolder(programName, kClassSettings, &said)) {
+      host::current().ShowStartFailure(said);
+      return 1;
+    }
     char here[4096];
     if (getcwd(here, sizeof here)) {
       detail::options.classFolder = here;

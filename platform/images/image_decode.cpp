@@ -148,6 +148,11 @@ RgbImage Oriented(RgbImage src, int orientation) {
   return out;
 }
 
+// g++ warns under AddressSanitizer that the strings made inline here "might be clobbered" by
+// the library's longjmp: every object that lives across the jump is declared before it and
+// reached through memory, and those made after it end before the next library call.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wclobbered"
 void DecodeJpeg(Bytes bytes, const Limits& limits, Decoded& out) {
   // Everything with a destructor lives before the jump point (nothing is skipped by it).
   jpeg_decompress_struct info{};
@@ -217,6 +222,7 @@ void DecodeJpeg(Bytes bytes, const Limits& limits, Decoded& out) {
   jpeg_destroy_decompress(&info);
   image = Oriented(std::move(image), orientation);
 }
+#pragma GCC diagnostic pop
 
 // ---- GIF
 

@@ -199,7 +199,8 @@ void ExerciseShell::IdentifyPupil() {
 void ExerciseShell::QuitRequested() {
   if (!pupilCode.empty()) {
     bool finished = Score() == 0 || answered >= questionCount;
-    if (!finished &&
+    // At the session's end nobody answers: leaving then is the confirmed quit.
+    if (!finished && !SessionEnding() &&
         !ConfirmBox("L'exercice n'est pas terminé ! Veux-tu vraiment quitter ?"_cp,
                     "Confirmation"))
       return;  // the run goes on
@@ -232,6 +233,7 @@ void ExerciseShell::RecordResult() {
   if (!barNotice_.empty()) ShowInBar("");
   bool inPlace = saved == ScoreFileResult::Ok || saved == ScoreFileResult::Unsure;
   if (started_ && !journaled_) WriteJournal(inPlace ? "oui" : "non");
+  if (SessionEnding()) return;  // nobody is left to read a message
   Str n = IntToText(Score(), 2);
   host::Play(host::Cue::kEnd);
   if (Succeeded())
@@ -343,6 +345,8 @@ void ExerciseShell::DrawPupilName() {
   graph::OutTextXY(width - graph::TextWidth(shownName_.view()) - 13, height - 13,
                    shownName_.view());
 }
+
+bool SessionEnding() { return host::sessionEnd() != host::SessionEnd::kNone; }
 
 bool IsScreenOption(std::string_view param) { return param == "/EGA" || param == "/VGA"; }
 

@@ -119,6 +119,10 @@ class ExerciseShell : public Application {
   host::WallTime startedAt_;
 };
 
+// The session is ending under the program (a logout, a hang-up, the display gone): every
+// loop ends, the result is saved as by a confirmed quit, and no message is shown.
+bool SessionEnding();
+
 // "/EGA" or "/VGA", the parameters that choose the screen (exact comparison).
 bool IsScreenOption(std::string_view param);
 

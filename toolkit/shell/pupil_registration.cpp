@@ -70,6 +70,15 @@ Registration CheckRegistration(std::string_view code) {
   }
   // Only the current directory: it is where the score file is read and written.
   if (ScoreFileExists(code)) return Registration::Known;
+  if (ScoreFileReadOnly(code)) {
+    // Registering again would fail and the result would be lost: the teacher must mend it.
+    Str text("Le fichier ");
+    text.Append(ScoreFileName(code));
+    text.Append(" existe mais ne peut pas être écrit :\rton résultat ne serait pas "
+                "enregistré.\rPréviens ton maître ou ta maîtresse."_cp);
+    MessageBox(text);
+    return Registration::AskAgain;
+  }
   Str question("Code ");
   question.Append(code);
   question.Append(" inconnu! Inscrire ?");

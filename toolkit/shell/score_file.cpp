@@ -215,6 +215,19 @@ bool ScoreFileExists(std::string_view code) {
   return true;
 }
 
+bool ScoreFileReadOnly(std::string_view code) {
+  dos::Handle handle;
+  int rc = dos::OpenShared(ScoreFileName(code), dos::Access::ReadWrite, handle);
+  if (rc == dos::kOk) {
+    dos::Close(handle);
+    return false;
+  }
+  // Present, and a file (a folder of that name is no score file: it is refused later).
+  uint8_t attr = 0;
+  return dos::GetAttributes(ScoreFileName(code), attr) == dos::kOk &&
+         (attr & dos::kDirectory) == 0;
+}
+
 bool CreateScoreFile(std::string_view code, const PupilHeader& header, bool replace) {
   if (!UsableCode(code)) return false;
   PupilHeader::Bytes b = header.ToBytes();

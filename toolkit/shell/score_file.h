@@ -84,6 +84,9 @@ std::string ScoreFileName(std::string_view code);
 // open on that PC), so a missing file is looked for again a few times before it counts as
 // absent.
 bool ScoreFileExists(std::string_view code);
+// The file is there but this account cannot write it (a read-only file, a file of another
+// group): it is not an unknown code, and a result saved to it would be lost.
+bool ScoreFileReadOnly(std::string_view code);
 
 // Creates the file holding only the header; an existing one is replaced, or, without
 // `replace`, kept as it is (a pupil registered meanwhile on another PC). False when it

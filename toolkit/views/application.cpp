@@ -87,7 +87,8 @@ void Application::Idle() { host::current().Wait(); }
 
 void Application::FetchEvent(Event& event) {
   // Without a screen nobody can answer: every loop ends, and the main routine says why.
-  if (status == kStatusNoVideo) {
+  // So too when the session ends under the program: the quit goes through every loop.
+  if (status == kStatusNoVideo || host::sessionEnd() != host::SessionEnd::kNone) {
     event = Event::MakeCommand(QuitCommand);
     return;
   }

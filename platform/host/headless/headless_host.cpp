@@ -52,8 +52,11 @@ class HeadlessHost : public VirtualHost {
 
  private:
   void Step(bool forced) {
+    // The session is ending: no more input, and the program ends as it does then, not as
+    // at the script's end.
     if (!forced && !Consumed()) return;
     while (next_ < steps_.size()) {
+      if (sessionEnd() != SessionEnd::kNone) return;
       ScriptStep& s = steps_[next_];
       if (s.kind == ScriptStep::kScreenshot || s.kind == ScriptStep::kDump) {
         Output(s);
@@ -63,6 +66,7 @@ class HeadlessHost : public VirtualHost {
       Apply(s);
       return;
     }
+    if (sessionEnd() != SessionEnd::kNone) return;
     std::fprintf(stderr, "script ended\n");
     platform::Exit(3);
   }

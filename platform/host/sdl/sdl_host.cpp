@@ -1,6 +1,9 @@
 #include "platform/host/sdl/sdl_host.h"
 
+#include <poll.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -8,6 +11,7 @@
 #include <thread>
 
 #include "platform/host/hosts.h"
+#include "platform/host/sdl/x_connection.h"
 #include "platform/host/sdl/sdl_audio.h"
 #include "platform/input/keyboard.h"
 #include "platform/input/keys.h"
@@ -42,6 +46,23 @@ bool ShowsAPicture(const char* driver) {
 bool DriverAskedFor() {
   const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
   return hint && *hint;
+}
+
+// A signal does not end SDL's wait for events: a thread of ours turns the noted end of
+// the session into an SDL event, which does. Started once, it ends with that event.
+void WakeOnSessionEnd() {
+  static bool started = false;
+  int fd = host::SessionEndWakeFd();
+  if (started || fd < 0) return;
+  started = true;
+  std::thread([fd] {
+    pollfd p{fd, POLLIN, 0};
+    while (poll(&p, 1, -1) < 0 && errno == EINTR) {
+    }
+    SDL_Event e{};
+    e.type = SDL_USEREVENT;
+    SDL_PushEvent(&e);
+  }).detach();
 }
 }  // namespace
 
@@ -83,6 +104,7 @@ AudioSink* SdlHost::OpenAudio() {
 
 SdlHost::~SdlHost() {
   if (closing_) return;  // an X error ends the process from inside SDL: leave SDL alone
+  if (XConnectionLost()) return;
   audio_.reset();
   CloseDisplay();
   SDL_Quit();
@@ -134,6 +156,8 @@ bool SdlHost::OpenDisplay() {
   Size smallest = MinimumWindowSize(usable.w, usable.h);
   SDL_SetWindowMinimumSize(window_, smallest.w, smallest.h);
   SDL_ShowCursor(SDL_DISABLE);  // the driver's pointer is drawn in the picture
+  xConnection_ = WatchXConnection(window_);
+  if (xConnection_ < 0) WakeOnSessionEnd();
   input_.Restart();
   pointerInside_ = false;
   dropText_ = false;
@@ -146,6 +170,13 @@ bool SdlHost::OpenDisplay() {
 
 void SdlHost::CloseDisplay() {
   if (!window_) return;
+  if (XConnectionLost()) {  // its window went with the server
+    window_ = nullptr;
+    xConnection_ = -1;
+    converted_ = nullptr;
+    input_.DropMouse();
+    return;
+  }
   if (converted_) SDL_FreeSurface(converted_);
   converted_ = nullptr;
   // SDL on X11 ends a blocking wait by sending the window an event over a second
@@ -158,15 +189,30 @@ void SdlHost::CloseDisplay() {
   closing_ = true;
   SDL_DestroyWindow(window_);
   window_ = nullptr;
+  xConnection_ = -1;
   input_.DropMouse();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   closing_ = false;
 }
 
+void SdlHost::ShowStartFailure(const std::string& utf8Text) {
+  if (XConnectionLost()) return;
+  // A driver asked for by name that shows nothing (the tests') has nobody to read it.
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (asked && *asked && !ShowsAPicture(asked)) return;
+  std::string title = std::filesystem::path(platform::ExecutablePath()).stem().string();
+  // Nothing is left to save, and the box's own loop would not see a logout: it ends it.
+  StopCatchingSessionEnd();
+  // Where no display answers this fails at once, and standard error has said it all.
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), utf8Text.c_str(), window_);
+}
+
 uint32_t SdlHost::Ticks() { return TicksAt(LocalMsSinceMidnight()); }
 
+bool SdlHost::Usable() const { return window_ && !XConnectionLost(); }
+
 void SdlHost::Pump() {
-  if (!window_) return;
+  if (!Usable()) return;
   Drain();
   input_.Feed();
   PresentIfDue();
@@ -176,7 +222,8 @@ void SdlHost::Pump() {
 // while a button is held (the program then polls for "button held"), and that is served
 // one tick at a time.
 void SdlHost::Wait() {
-  if (!window_) {
+  if (host::sessionEnd() != SessionEnd::kNone) return;  // the program is on its way out
+  if (!Usable()) {
     SleepMs(MsToNextTick(LocalMsSinceMidnight()));
     return;
   }
@@ -188,13 +235,14 @@ void SdlHost::Wait() {
   const uint32_t start = Ticks();
   while (!WaitForEvent(timed)) {
     if (timed && Ticks() != start) return;
+    if (!Usable() || host::sessionEnd() != SessionEnd::kNone) return;
   }
 }
 
 void SdlHost::WaitTick() {
   const uint32_t start = Ticks();
   while (Ticks() == start) {
-    if (window_)
+    if (Usable())
       WaitForEvent(true);
     else
       SleepMs(MsToNextTick(LocalMsSinceMidnight()));
@@ -204,13 +252,13 @@ void SdlHost::WaitTick() {
 // A program that holds a button asks for its next event without a pause: once it has read
 // everything, it gets the next one with the next input or the next tick.
 void SdlHost::AtInputPoint() {
-  if (!window_) return;
+  if (!Usable() || host::sessionEnd() != SessionEnd::kNone) return;
   if (input::mouse().status().buttons == 0 || !input::AllTaken()) return;
   Drain();
   if (input_.Feed()) return;
   PresentIfDue();
   const uint32_t start = Ticks();
-  while (!WaitForEvent(true) && Ticks() == start) {
+  while (!WaitForEvent(true) && Ticks() == start && Usable()) {
   }
 }
 
@@ -227,6 +275,20 @@ int SdlHost::MsUntilWakeUp(bool timed) const {
 bool SdlHost::WaitForEvent(bool timed) {
   SDL_Event event;
   const int timeout = MsUntilWakeUp(timed);
+  if (xConnection_ >= 0) {
+    // On X, the wait is ours, on the server's connection and on the session's end: SDL's
+    // own would spin once the server is gone, and a signal does not end it.
+    bool got = Drain();
+    if (!got) {
+      pollfd fds[2] = {{xConnection_, POLLIN, 0}, {host::SessionEndWakeFd(), POLLIN, 0}};
+      poll(fds, fds[1].fd >= 0 ? 2 : 1, timeout);
+      got = Drain();
+    }
+    if (got) lastWakeMs_ = SDL_GetTicks64();
+    bool fed = input_.Feed();
+    PresentIfDue();
+    return fed;
+  }
   bool got = (timeout < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout)) != 0;
   if (got) {
     lastWakeMs_ = SDL_GetTicks64();
@@ -240,6 +302,7 @@ bool SdlHost::WaitForEvent(bool timed) {
 
 bool SdlHost::Drain() {
   bool any = false;
+  if (XConnectionLost()) return false;
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     Handle(event);
@@ -372,7 +435,7 @@ void SdlHost::ToScreen(int wx, int wy, int& x, int& y) const {
 }
 
 void SdlHost::PresentIfDue() {
-  if (!window_) return;
+  if (!Usable()) return;
   const uint64_t adapterGen = video::adapter().generation();
   const uint64_t mouseGen = input::mouse().generation();
   if (!forcePresent_ && adapterGen == shownAdapterGeneration_ &&

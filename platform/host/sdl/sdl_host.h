@@ -63,10 +63,12 @@ class SdlHost : public Host {
   uint32_t Ticks() override;
   void AtInputPoint() override;
   AudioSink* OpenAudio() override;
+  void ShowStartFailure(const std::string& utf8Text) override;
 
   SDL_Window* window() const { return window_; }
 
  private:
+  bool Usable() const;  // a window on a display that is still there
   void Handle(const SDL_Event& event);
   bool Drain();                 // handles every queued SDL event; true if there was one
   void PresentIfDue();
@@ -84,6 +86,7 @@ class SdlHost : public Host {
   std::unique_ptr<AudioSink> audio_;
   bool audioTried_ = false;
   SDL_Window* window_ = nullptr;
+  int xConnection_ = -1;  // the X server's connection of the window; -1: not on X
   SDL_Surface* converted_ = nullptr;  // for window surfaces that are not 32-bit
 
   InputQueue input_;

@@ -3,6 +3,7 @@
 #include "platform/host/class_folder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -28,7 +29,7 @@ TEST(ClassFolderTest, VariableThenSettingThenHome) {
     std::string settings;  // "" : no settings file
     std::string path;      // "" : an error
     bool create;
-    bool warns;
+    bool badSetting;  // the setting cannot be used: no folder at all, not the default one
   } cases[] = {
       {nullptr, "", "/home/anne/Classe", true, false},
       {"", "", "/home/anne/Classe", true, false},  // set but empty counts as unset
@@ -41,8 +42,8 @@ TEST(ClassFolderTest, VariableThenSettingThenHome) {
       {nullptr, "dossier=/srv/école CM1\n", "/srv/école CM1", false, false},
       {nullptr, "# partagé\n\n  dossier = ~/Réseau/cm1\r\n", "/home/anne/Réseau/cm1", false, false},
       {nullptr, "dossier=/srv/a\ndossier=/srv/b\n", "/srv/b", false, false},
-      {nullptr, "dosier=/srv/a\n", "/home/anne/Classe", true, true},  // a typo is said
-      {nullptr, "dossier=/srv/a\nclasse=CM1\n", "/srv/a", false, true},
+      {nullptr, "dosier=/srv/a\n", "", false, true},  // a typo stops, never ~/Classe
+      {nullptr, "dossier=/srv/a\nclasse=CM1\n", "", false, true},
       {nullptr, "dossier=\n", "", false, false},
       {nullptr, "dossier=srv/a\n", "", false, false},
   };
@@ -50,22 +51,20 @@ TEST(ClassFolderTest, VariableThenSettingThenHome) {
     std::string settings = tmp / "classe.conf";
     std::filesystem::remove(settings);
     if (!c.settings.empty()) tmp.Write("classe.conf", c.settings);
-    std::string warnings;
-    ClassFolder folder = ChooseClassFolder(c.env, settings, home, warnings);
+    ClassFolder folder = ChooseClassFolder(c.env, settings, home);
     SCOPED_TRACE(std::string(c.env ? c.env : "(unset)") + " / " + c.settings);
     EXPECT_EQ(folder.path, c.path);
-    EXPECT_EQ(folder.error.empty(), !c.path.empty()) << folder.error;
+    EXPECT_EQ(folder.error.empty() && folder.settingsError.empty(), !c.path.empty())
+        << folder.error;
     EXPECT_EQ(folder.create, c.create);
-    EXPECT_EQ(!warnings.empty(), c.warns) << warnings;
+    EXPECT_EQ(!folder.settingsError.empty(), c.badSetting) << folder.settingsError;
   }
-  std::string warnings;
-  EXPECT_FALSE(ChooseClassFolder(nullptr, tmp / "none", "", warnings).error.empty());
+  EXPECT_FALSE(ChooseClassFolder(nullptr, tmp / "none", "").error.empty());
   // The setting the package installs only explains itself.
-  ClassFolder shipped = ChooseClassFolder(nullptr, SUITE_SOURCE_DIR "/packaging/classe.conf",
-                                          home, warnings);
+  ClassFolder shipped = ChooseClassFolder(nullptr, SUITE_SOURCE_DIR "/packaging/classe.conf", home);
   EXPECT_EQ(shipped.path, "/home/anne/Classe");
   EXPECT_TRUE(shipped.create);
-  EXPECT_EQ(warnings, "");
+  EXPECT_EQ(shipped.settingsError, "");
 }
 
 // The process's own environment and folder, put back at the end.
@@ -104,18 +103,73 @@ TEST(ClassFolderTest, EntersTheFolderAndMakesTheDefaultOneOnFirstUse) {
   ASSERT_TRUE(EnterClassFolder("trialien", tmp / "none.conf"));  // made once, then reused
   EXPECT_EQ(std::filesystem::current_path(), tmp / "Classe");
 
-  // Each ignored line of the setting is its own line naming the program.
+  // A line the program does not know stops it where it is, naming the file and the line;
+  // once mended, the folder it names is entered.
   tmp.MakeDir("partage/cm1");
-  tmp.Write("classe.conf", "classe=CM1\ndossier=~/partage/cm1\n[salle]\n");
+  tmp.Write("classe.conf", "classe=CM1\ndossier=~/partage/cm1\n");
   testing::internal::CaptureStderr();
+  std::string said;
+  EXPECT_FALSE(EnterClassFolder("trialien", tmp / "classe.conf", &said));
+  const std::string expected =
+      "réglage de la classe " + (tmp / "classe.conf") +
+      ", ligne 1 : réglage inconnu « classe » (réglages reconnus : dossier=CHEMIN, "
+      "voix=oui|non, couleurs=standard|contraste|daltonien, sons=oui|non, "
+      "plein-ecran=oui|non, accents=oui|non)";
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "trialien : " + expected + "\n");
+  EXPECT_EQ(said, expected);
+  EXPECT_EQ(std::filesystem::current_path(), tmp / "Classe");
+  tmp.Write("classe.conf", "# la salle 2\ndossier=~/partage/cm1\n");
   ASSERT_TRUE(EnterClassFolder("trialien", tmp / "classe.conf"));
-  const std::string ignored =
-      " ignorée (réglages reconnus : dossier=CHEMIN, voix=oui, "
-      "couleurs=standard|contraste|daltonien, sons=oui, plein-ecran=oui, accents=oui)\n";
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "trialien : " + (tmp / "classe.conf").string() + ", ligne 1" + ignored +
-                "trialien : " + (tmp / "classe.conf").string() + ", ligne 3" + ignored);
   EXPECT_EQ(std::filesystem::current_path(), tmp / "partage/cm1");
+}
+
+// Whatever is wrong with the setting, the program stops with the file and the line, and
+// goes into no folder: a share that is not used would leave the scores on this PC alone.
+TEST(ClassFolderTest, ASettingThatCannotBeUsedStopsWithTheFileAndTheLine) {
+  TempDir tmp;
+  Environment env;
+  env.Set("HOME", tmp.path());
+  env.Set("EXERCICES_CLASSE", "");
+  tmp.MakeDir("srv");
+  const std::string file = tmp / "classe.conf";
+  struct Case {
+    std::string text;  // "<dir>": the setting is a folder
+    std::string said;  // after the file's name
+  } cases[] = {
+      {"<dir>", " : ce n'est pas un fichier"},
+      {"dossier " + (tmp / "srv") + "\n",
+       ", ligne 1 : « dossier " + (tmp / "srv") + " » n'est pas un réglage NOM=VALEUR"},
+      {"# salle 2\n\ndosier=" + (tmp / "srv") + "\n", ", ligne 3 : réglage inconnu « dosier »"},
+      {"dossier=" + (tmp / "srv") + "\nsons=OUI\n",
+       ", ligne 2 : valeur « OUI » refusée (sons=oui|non)"},
+      {"couleurs=rose\n", ", ligne 1 : valeur « rose » refusée (couleurs=standard|contraste|daltonien)"},
+      {std::string(70000, '#'), " : trop long pour un réglage (plus de 64 Ko)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 60));
+    std::filesystem::remove_all(file);
+    if (c.text == "<dir>") tmp.MakeDir("classe.conf");
+    else tmp.Write("classe.conf", c.text);
+    InDirectory here(tmp.path());
+    testing::internal::CaptureStderr();
+    std::string said;
+    EXPECT_FALSE(EnterClassFolder("fraction", file, &said));
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.rfind("fraction : réglage de la classe " + file + c.said, 0), 0u) << err;
+    EXPECT_EQ("fraction : " + said + "\n", err);
+    EXPECT_EQ(std::filesystem::current_path(), tmp.path());
+    EXPECT_FALSE(std::filesystem::exists(tmp / "Classe"));  // not the default folder either
+    std::string error;
+    ReadClassSettings(file, &error);
+    EXPECT_EQ(error.rfind(file + c.said, 0), 0u) << error;
+  }
+  if (geteuid() != 0) {  // the super-user reads anything
+    tmp.Write("classe.conf", "dossier=" + (tmp / "srv") + "\n");
+    chmod(file.c_str(), 0);
+    std::string error;
+    ReadClassSettings(file, &error);
+    EXPECT_EQ(error, file + " : illisible, accès refusé");
+  }
 }
 
 TEST(ClassFolderTest, AFolderThatCannotBeUsedIsSaidAndNothingIsMade) {
@@ -179,13 +233,13 @@ TEST(ClassFolderTest, TheClassSwitchesOnWhatItAsksAndTheCommandLineOnlyAdds) {
   EXPECT_EQ(given.colours, "contraste");
 }
 
-TEST(ClassFolderTest, PupilSettingsComeFromTheSameFileAndABadValueIsIgnored) {
+TEST(ClassFolderTest, PupilSettingsComeFromTheSameFileAndABadValueIsRefused) {
   TempDir tmp;
   struct Case {
     std::string text;
     bool voice, sounds, fullScreen, accents;
     std::string colours;
-    bool warns;
+    bool refused;
   } cases[] = {
       {"", false, false, false, false, "", false},
       {"voix=oui\nsons=oui\nplein-ecran=oui\naccents=oui\ncouleurs=daltonien\n", true, true,
@@ -197,15 +251,16 @@ TEST(ClassFolderTest, PupilSettingsComeFromTheSameFileAndABadValueIsIgnored) {
   };
   for (const auto& c : cases) {
     tmp.Write("classe.conf", c.text);
-    ClassSettings s = ReadClassSettings(tmp / "classe.conf");
+    std::string error;
+    ClassSettings s = ReadClassSettings(tmp / "classe.conf", &error);
+    EXPECT_EQ(!error.empty(), c.refused) << c.text << error;
     EXPECT_EQ(s.voice, c.voice) << c.text;
     EXPECT_EQ(s.sounds, c.sounds) << c.text;
     EXPECT_EQ(s.fullScreen, c.fullScreen) << c.text;
     EXPECT_EQ(s.accents, c.accents) << c.text;
     EXPECT_EQ(s.colours, c.colours) << c.text;
-    std::string warnings;
-    ChooseClassFolder(nullptr, tmp / "classe.conf", tmp.path(), warnings);
-    EXPECT_EQ(!warnings.empty(), c.warns) << c.text << warnings;
+    ClassFolder folder = ChooseClassFolder(nullptr, tmp / "classe.conf", tmp.path());
+    EXPECT_EQ(!folder.settingsError.empty(), c.refused) << c.text << folder.settingsError;
   }
 }
 

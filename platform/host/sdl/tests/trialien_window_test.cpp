@@ -16,14 +16,14 @@ using namespace xsession;
 
 const std::string kProgram = std::string(SUITE_BIN_DIR) + "/trialien";
 
-TEST(TrialienWithoutDisplay, SaysSoAndEndsNormally) {
+TEST(TrialienWithoutDisplay, SaysSoAndEndsWithAFailure) {
   TempDir dir;
   Process p;
   ASSERT_TRUE(p.Start(kProgram, {}, {"DISPLAY=-", "WAYLAND_DISPLAY=-", "XDG_RUNTIME_DIR=-", "SDL_VIDEODRIVER=-"},
                       dir / "out", dir / "err", dir.path()));
   int code = -1;
   ASSERT_TRUE(p.WaitExit(Ms(20000), code)) << "still running";
-  EXPECT_EQ(code, 0) << ReadFile(dir / "err");
+  EXPECT_EQ(code, 1) << ReadFile(dir / "err");  // a menu or a script sees it failed
   EXPECT_EQ(ReadFile(dir / "out"), "Erreur d'initialisation du système vidéo.\n");
 }
 
