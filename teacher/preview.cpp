@@ -1,5 +1,6 @@
 #include "teacher/preview.h"
 
+#include <algorithm>
 #include <set>
 
 #include "formats/series/series_file.h"
@@ -8,6 +9,7 @@
 #include "platform/dos/replace_file.h"
 #include "platform/text/cp437.h"
 #include "teacher/paths.h"
+#include "formats/help/help_pages.h"
 #include "toolkit/shell/score_file.h"
 
 namespace teacher {
@@ -134,11 +136,33 @@ bool PreviewMatching(const std::string& path, const PreviewPlace& place,
                      std::vector<std::string>& written, std::string& why) {
   ScratchClass scratch(place.outDir);
   if (!scratch.Ready(place.outDir, why)) return false;
-  // A path with a directory is read as it is given; the pupil's code comes last.
-  if (!scratch.Run(place.programs + "trialien", {dos::FullPath(path), kPupil},
-                   "wait 1\nscreenshot plateau.png\n", place.seed, why))
-    return false;
-  return scratch.Keep("plateau.png", Target(place, path, ""), written, why);
+  // The help pages, as F1 opens them on the first board, one screen a page.
+  int helpPages = 0;
+  if (place.withHelp) {
+    const dos::PathParts parts = dos::SplitPath(path);
+    const std::string help = parts.dir + parts.name.substr(0, 8) + ".hlp";
+    if (IsFile(help)) helpPages = tk::HelpPages(help).Count();
+  }
+  for (int draw = 1; draw <= std::max(1, place.draws); ++draw) {
+    std::string script = "wait 1\nscreenshot plateau.png\n";
+    if (draw == 1 && helpPages > 0) {
+      script += "key F1\n";
+      for (int page = 1; page <= helpPages; ++page)
+        script += "wait 1\nscreenshot aide-" + std::to_string(page) + ".png\n" +
+                  (page < helpPages ? "key PgDn\n" : "");
+    }
+    // A path with a directory is read as it is given; the pupil's code comes last.
+    if (!scratch.Run(place.programs + "trialien", {dos::FullPath(path), kPupil}, script,
+                     place.seed + draw - 1, why))
+      return false;
+    const std::string suffix = draw == 1 ? "" : "-tirage-" + std::to_string(draw);
+    if (!scratch.Keep("plateau.png", Target(place, path, suffix), written, why)) return false;
+    for (int page = 1; draw == 1 && page <= helpPages; ++page)
+      if (!scratch.Keep("aide-" + std::to_string(page) + ".png",
+                        Target(place, path, "-aide-" + std::to_string(page)), written, why))
+        return false;
+  }
+  return true;
 }
 
 bool PreviewSeries(const std::string& path, const PreviewPlace& place,
@@ -185,18 +209,25 @@ bool PreviewSeries(const std::string& path, const PreviewPlace& place,
   for (const auto& [numerator, denominator] : answers) {
     char shot[32];
     std::snprintf(shot, sizeof shot, "ecran-%02zu.png", ++exercise);
+    std::string n = std::to_string(numerator), d = std::to_string(denominator);
+    // An answer the fields cannot hold leaves the pupil at this exercise.
+    const bool fits = int(n.size()) <= fraction::layout::kFieldCapacity &&
+                      int(d.size()) <= fraction::layout::kFieldCapacity;
+    const std::string answer = "type " + n + "\nkey Tab\ntype " + d + "\n";
     if (place.onlyExercise == 0 || int(exercise) == place.onlyExercise) {
+      // With the answers, the screen shows the expected fraction in its fields.
+      if (place.withAnswers && fits) script += answer;
       script += "wait 1\nscreenshot " + std::string(shot) + "\n";
       taken.push_back(exercise);
       ++shots;
       if (int(exercise) == place.onlyExercise) break;
+      if (place.withAnswers && fits) {
+        script += "key Enter\n";
+        continue;
+      }
     }
-    std::string n = std::to_string(numerator), d = std::to_string(denominator);
-    // An answer the fields cannot hold leaves the pupil at this exercise.
-    if (int(n.size()) > fraction::layout::kFieldCapacity ||
-        int(d.size()) > fraction::layout::kFieldCapacity)
-      break;
-    script += "type " + n + "\nkey Tab\ntype " + d + "\nkey Enter\n";
+    if (!fits) break;
+    script += answer + "key Enter\n";
   }
   // A series named with a folder is read as it is given.
   const std::string series = dos::FullPath(scratch.dir() + "apercu.dat");

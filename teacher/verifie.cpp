@@ -15,6 +15,7 @@ namespace {
 constexpr const char* kUsage =
     "Usage : verifie [--apercu DOSSIER] FICHIER...\n"
     "        verifie --classe [--apercu DOSSIER] FICHIER...\n"
+    "        verifie [--classe] --apercu DOSSIER --tirages N FICHIER...\n"
     "Vérifie des fichiers d'exercices de trialien (.fac, avec leur aide .hlp) et des séries\n"
     "de fraction (.DAT), reconnus à leur extension ou à leur contenu. Chaque problème est\n"
     "une ligne « FICHIER:LIGNE: message ». Les fichiers ne sont jamais modifiés.\n"
@@ -25,8 +26,12 @@ constexpr const char* kUsage =
     "                    ~/Classe), puis parmi les fichiers livrés ; les images d'une série\n"
     "                    aussi\n"
     "  --apercu DOSSIER  écrit aussi dans DOSSIER l'image (PNG) du plateau de chaque\n"
-    "                    fichier d'exercices (NOM.png) et de chaque écran d'une série\n"
-    "                    (NOM-01.png, ...), dessinées par les programmes eux-mêmes\n"
+    "                    fichier d'exercices (NOM.png) et de chaque page de son aide\n"
+    "                    (NOM-aide-1.png, ...), et de chaque écran d'une série avec la\n"
+    "                    réponse attendue dans ses cases (NOM-01.png, ...), dessinées\n"
+    "                    par les programmes eux-mêmes\n"
+    "  --tirages N       avec --apercu : N plateaux tirés au hasard de chaque fichier\n"
+    "                    d'exercices (NOM.png, NOM-tirage-2.png, ...), de 1 à 20\n"
     "  --help            cette aide\n"
     "\n"
     "Code de sortie : 0 aucun problème, 1 des problèmes trouvés, 2 mauvaise utilisation.\n";
@@ -38,6 +43,7 @@ int RunVerifie(const std::vector<std::string>& args, const std::string& programs
   std::vector<std::string> files;
   std::string preview;
   bool inClass = false;
+  int draws = 0;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--help" || a == "-h") {
@@ -50,6 +56,16 @@ int RunVerifie(const std::vector<std::string>& args, const std::string& programs
       preview = args[++i];
     } else if (a.rfind("--apercu=", 0) == 0 && a.size() > 9) {
       preview = a.substr(9);
+    } else if (a == "--tirages" || a.rfind("--tirages=", 0) == 0) {
+      std::string value = a == "--tirages" ? (i + 1 < args.size() ? args[++i] : "") : a.substr(10);
+      draws = value.size() >= 1 && value.size() <= 2 &&
+                      value.find_first_not_of("0123456789") == std::string::npos
+                  ? std::stoi(value)
+                  : 0;
+      if (draws < 1 || draws > 20) {
+        err += "verifie : --tirages demande un nombre de plateaux de 1 à 20 (« " + value + " »).\n";
+        return 2;
+      }
     } else if (a.size() > 1 && a[0] == '-') {
       err += "verifie : paramètre incompris : « " + a + " ».\n" + kUsage;
       return 2;
@@ -61,7 +77,13 @@ int RunVerifie(const std::vector<std::string>& args, const std::string& programs
     err += std::string("verifie : aucun fichier à vérifier.\n") + kUsage;
     return 2;
   }
+  if (draws > 0 && preview.empty()) {
+    err += "verifie : --tirages va avec --apercu DOSSIER, où les plateaux sont écrits.\n";
+    return 2;
+  }
   PreviewPlace place;
+  place.withAnswers = place.withHelp = true;
+  place.draws = std::max(draws, 1);
   if (!preview.empty()) {
     place.outDir = cp437::FromUtf8(preview);
     uint8_t attr = 0;

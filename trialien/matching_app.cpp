@@ -12,6 +12,11 @@
 #include "trialien/element_card.h"
 
 namespace trialien {
+namespace {
+
+constexpr std::string_view kTooManyLinesText = "Fichier trop long (plus de 16 300 lignes)."_cp;
+
+}  // namespace
 
 MatchingApp::MatchingApp(int expected) {
   questionCount = int16_t(expected);
@@ -38,20 +43,29 @@ void MatchingApp::ChooseExercise() {
     dos::PathParts parts = dos::SplitPath(exercisePath.view());
     journal.exercise = cp437::ToUtf8(parts.name + parts.ext);
   }
-  // Any other failure leaves the cards empty, as the file's lines were; a file refused for
-  // its size is said, or the pupil would not know why.
-  if (DrawPairsFromFile(exercisePath, pairs) == tk::StringList::kTooLarge) {
-    tk::Str text(tk::kTooLargeText);
+  // Any other failure leaves the cards empty, as the file's lines were. A file beyond a
+  // limit is said, or the pupil would not know why, and the program ends there rather than
+  // show the cards left empty: refused for its size, or its pairs past the lines read.
+  const uint16_t status = DrawPairsFromFile(exercisePath, pairs);
+  bool emptyCard = false;
+  for (const auto& pair : pairs) emptyCard = emptyCard || pair.left.empty() || pair.right.empty();
+  if (status == tk::StringList::kTooLarge ||
+      (status == tk::Collection::kTooManyItems && emptyCard)) {
+    tk::Str text(status == tk::StringList::kTooLarge ? tk::kTooLargeText : kTooManyLinesText);
     text.Append("\r");
     text.Append(exercisePath.view());
     tk::MessageBox(text);
+    tk::PostCommand(tk::QuitCommand, this);
   }
 }
 
 void MatchingApp::OnEvent(tk::Event& event) {
   if (event.IsCommand(tk::HelpCommand)) {
     event.Consume();
-    tk::ShowHelp(tk::FindDataFile(current.exercise.str() + ".hlp"), 1);
+    // The exercise's own help lies beside it, as verifie checks it.
+    tk::ShowHelp(tk::FindDataFile(current.exercise.str() + ".hlp",
+                                  dos::SplitPath(exercisePath.view()).dir),
+                 1);
     return;
   }
   MatchingExercise::OnEvent(event);

@@ -399,6 +399,9 @@ TEST(Verifie, UsageAndHelp) {
       {{}, 2, "aucun fichier à vérifier"},
       {{"--apercu"}, 2, "paramètre incompris : « --apercu »"},
       {{"--tout", "x.fac"}, 2, "paramètre incompris : « --tout »"},
+      {{"--tirages", "3", "x.fac"}, 2, "--tirages va avec --apercu DOSSIER"},
+      {{"--apercu", "a", "--tirages", "0", "x.fac"}, 2, "--tirages demande un nombre de plateaux de 1 à 20 (« 0 »)"},
+      {{"--apercu", "a", "--tirages"}, 2, "--tirages demande un nombre de plateaux de 1 à 20 («  »)"},
   };
   for (const Usage& u : cases) {
     e2e::RunResult r = Verifie(dir.path(), u.args);
@@ -418,7 +421,7 @@ TEST(Verifie, ThePreviewIsDrawnByThePrograms) {
   std::vector<std::string> made;
   for (const auto& e : fs::directory_iterator(dir / "apercu")) made.push_back(e.path().filename());
   std::sort(made.begin(), made.end());
-  EXPECT_EQ(made, (std::vector<std::string>{"serie-01.png", "serie-02.png", "tables.png"}))
+  EXPECT_EQ(made, (std::vector<std::string>{"serie-01.png", "serie-02.png", "tables-aide-1.png", "tables.png"}))
       << "nothing left of the scratch class";
   for (const std::string& name : made) {
     e2e::Screenshot image;
@@ -436,6 +439,32 @@ TEST(Verifie, ThePreviewIsDrawnByThePrograms) {
   ASSERT_TRUE(e2e::ReadPng(dir / "apercu/serie-01.png", first));
   ASSERT_TRUE(e2e::ReadPng(dir / "apercu/serie-02.png", second));
   EXPECT_NE(first.pixels, second.pixels);
+}
+
+// More draws, each page of the help as the viewer shows it.
+TEST(Verifie, ThePreviewShowsSeveralDrawsAndTheHelpPages) {
+  e2e::TempDir dir;
+  std::vector<std::string> pairs;
+  for (int i = 1; i <= 15; ++i)
+    pairs = pairs + std::vector<std::string>{"{#" + std::to_string(i), std::to_string(i) + "x2", std::to_string(2 * i)};
+  // A name of no bundled help: the pages can only be the file's own, found beside it.
+  dir.Write("mestable.fac", Crlf(pairs));
+  dir.Write("mestable.hlp", Crlf({"Relie chaque calcul", "#", "à son résultat.", "#"}));
+  e2e::RunResult r = Verifie(dir.path(), {"--apercu", "apercu", "--tirages", "3", "mestable.fac"});
+  ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+  std::vector<std::string> made;
+  for (const auto& e : fs::directory_iterator(dir / "apercu")) made.push_back(e.path().filename());
+  std::sort(made.begin(), made.end());
+  EXPECT_EQ(made, (std::vector<std::string>{"mestable-aide-1.png", "mestable-aide-2.png",
+                                            "mestable-tirage-2.png", "mestable-tirage-3.png",
+                                            "mestable.png"}));
+  std::vector<e2e::Screenshot> shots(made.size());
+  for (size_t i = 0; i < made.size(); ++i) ASSERT_TRUE(e2e::ReadPng(dir / "apercu" / made[i], shots[i])) << made[i];
+  // Three draws, three boards; two pages, two screens.
+  EXPECT_NE(shots[4].pixels, shots[2].pixels);
+  EXPECT_NE(shots[2].pixels, shots[3].pixels);
+  EXPECT_NE(shots[0].pixels, shots[1].pixels);
+  EXPECT_NE(shots[0].pixels, shots[4].pixels);
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ TEST(TrialienShellEndToEnd, HelpLooksForTheExercisesOwnFile) {
 
 TEST(TrialienShellEndToEnd, AnExerciseFileTooLargeIsRefusedWithAMessage) {
   // Far larger than any exercise file (the reader's bound is tested on /dev/zero too):
-  // refused at once and said; the board stays empty as for a file that cannot be read.
+  // refused at once and said.
   std::string huge;
   while (huge.size() <= (1u << 20)) huge += "{#1\n2+2\n4\n";
   Scenario s = Anne();
@@ -88,6 +88,33 @@ TEST(TrialienShellEndToEnd, AnExerciseFileTooLargeIsRefusedWithAMessage) {
   ASSERT_EQ(box->lines.size(), 2u);
   EXPECT_EQ(box->lines[0], "Fichier trop grand (plus de 1 Mo).");
   EXPECT_NE(box->lines[1].find("huge.fac"), std::string::npos) << box->lines[1];
+  // Then the program ends rather than show 20 empty cards.
+  EXPECT_EQ(s.Play("key Enter\nwait 1\n").run.exitCode, 0);
+}
+
+TEST(TrialienShellEndToEnd, PairsPastTheLinesReadAreSaidAndTheProgramEnds) {
+  // 16 400 comment lines, then 12 pairs: the list of lines is full before the first pair.
+  std::string file;
+  for (int i = 0; i < 16400; ++i) file += "{ commentaire }\r\n";
+  for (int i = 1; i <= 12; ++i) file += "{#" + std::to_string(i) + "\r\n" + std::to_string(i) + "x2\r\n" + std::to_string(2 * i) + "\r\n";
+  Scenario s = Anne();
+  s.SetArgs({"{top}/long.fac", "ANNE"});
+  s.Give("long.fac", file);
+  e2e::Dump shown = s.ShownAfter("");
+  const e2e::DumpView* box = shown.Find("InfoBox");
+  ASSERT_NE(box, nullptr);
+  ASSERT_EQ(box->lines.size(), 2u);
+  EXPECT_EQ(box->lines[0], "Fichier trop long (plus de 16 300 lignes).");
+  EXPECT_NE(box->lines[1].find("long.fac"), std::string::npos) << box->lines[1];
+  // Once the pupil has read it, no board of empty cards: the program has ended.
+  EXPECT_EQ(s.Play("key Enter\nwait 1\n").run.exitCode, 0);
+  // Pairs within the lines read make a full board, as before, without a word.
+  std::string fits;
+  for (int i = 0; i < 16000; ++i) fits += "{ commentaire }\r\n";
+  for (int i = 1; i <= 12; ++i) fits += "{#" + std::to_string(i) + "\r\n" + std::to_string(i) + "x2\r\n" + std::to_string(2 * i) + "\r\n";
+  for (int i = 0; i < 400; ++i) fits += "{ commentaire }\r\n";
+  s.Give("long.fac", fits);
+  EXPECT_EQ(s.ShownAfter("").Find("InfoBox"), nullptr);
 }
 
 }  // namespace
