@@ -88,8 +88,13 @@ TEST(SessionEnd, ASignalSavesTheEarnedPointsHeadless) {
       std::string shown = DrainFifo(dir / "here");
       EXPECT_NE(shown.find(m.shown), std::string::npos) << shown;
       ASSERT_EQ(kill(p.pid(), e.signal), 0);
+      // A signal that comes just before the script's open of the second FIFO leaves that
+      // open waiting for a reader (a script's artefact, not a program's wait): here is one.
+      int held = open((dir / "held").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
       int code = -1;
-      ASSERT_TRUE(p.WaitExit(Ms(10000), code)) << "still running";
+      bool ended = p.WaitExit(Ms(10000), code);
+      if (held >= 0) close(held);
+      ASSERT_TRUE(ended) << "still running";
       EXPECT_EQ(code, e.exitCode);
       std::string err = ReadFile(dir / "err");
       EXPECT_NE(err.find(std::string("fraction : ") + e.said), std::string::npos) << err;
