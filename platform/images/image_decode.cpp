@@ -148,26 +148,32 @@ RgbImage Oriented(RgbImage src, int orientation) {
   return out;
 }
 
-// g++ warns under AddressSanitizer that the strings made inline here "might be clobbered" by
-// the library's longjmp: every object that lives across the jump is declared before it and
-// reached through memory, and those made after it end before the next library call.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wclobbered"
-void DecodeJpeg(Bytes bytes, const Limits& limits, Decoded& out) {
-  // Everything with a destructor lives before the jump point (nothing is skipped by it).
+// Out of line, so that nothing with a destructor is made in the frame that the jump
+// returns to (ReadJpeg's).
+[[gnu::noinline]] void Allocate(std::vector<uint8_t>& v, size_t n) { v.resize(n); }
+[[gnu::noinline]] bool Fits(uint64_t w, uint64_t h, const Limits& limits) { return SizeProblem(w, h, limits).empty(); }
+[[gnu::noinline]] void FromCmyk(const uint8_t* line, int width, bool adobe, uint8_t* dst) {
+  // Adobe's files store the inks inverted.
+  for (int x = 0; x < width; ++x) {
+    const uint8_t* p = line + x * 4;
+    for (int c = 0; c < 3; ++c)
+      dst[x * 3 + c] = adobe ? uint8_t(p[c] * p[3] / 255) : uint8_t((255 - p[c]) * (255 - p[3]) / 255);
+  }
+}
+
+enum class JpegOutcome { kRead, kFailed, kTooBig };
+
+// The library's part, between its jump point and its end: plain data and calls only.
+JpegOutcome ReadJpeg(Bytes bytes, const Limits& limits, JpegErrors& errors, Decoded& out,
+                     std::vector<uint8_t>& row, int& orientation) {
   jpeg_decompress_struct info{};
-  JpegErrors errors{};
-  std::vector<uint8_t> row;
-  RgbImage& image = out.image;
   info.err = jpeg_std_error(&errors.manager);
   errors.manager.error_exit = JpegFailed;
   errors.manager.emit_message = JpegWarning;
   errors.progress.progress_monitor = JpegProgress;
   if (setjmp(errors.jump)) {
     jpeg_destroy_decompress(&info);
-    out.error = std::string("image JPEG illisible (") + errors.message + ")";
-    out.image = {};
-    return;
+    return JpegOutcome::kFailed;
   }
   jpeg_create_decompress(&info);
   info.progress = &errors.progress;
@@ -176,20 +182,18 @@ void DecodeJpeg(Bytes bytes, const Limits& limits, Decoded& out) {
   jpeg_read_header(&info, TRUE);
   out.fileWidth = int(info.image_width);
   out.fileHeight = int(info.image_height);
-  if (std::string why = SizeProblem(info.image_width, info.image_height, limits); !why.empty()) {
+  if (!Fits(info.image_width, info.image_height, limits)) {
     jpeg_destroy_decompress(&info);
-    out.error = why;
-    return;
+    return JpegOutcome::kTooBig;
   }
-  int orientation = 1;
   for (jpeg_saved_marker_ptr m = info.marker_list; m; m = m->next)
     if (m->marker == JPEG_APP0 + 1 && orientation == 1) orientation = ExifOrientation(m->data, m->data_length);
   const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
   info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
   info.scale_num = 1;
   info.scale_denom = 1;
+  const unsigned reach = unsigned(std::max(limits.reduceTo, 0));
   for (unsigned denom : {8u, 4u, 2u}) {
-    const unsigned reach = unsigned(std::max(limits.reduceTo, 0));
     if (reach > 0 && (info.image_width + denom - 1) / denom >= reach &&
         (info.image_height + denom - 1) / denom >= reach) {
       info.scale_denom = denom;
@@ -197,32 +201,42 @@ void DecodeJpeg(Bytes bytes, const Limits& limits, Decoded& out) {
     }
   }
   jpeg_start_decompress(&info);
+  RgbImage& image = out.image;
   image.width = int(info.output_width);
   image.height = int(info.output_height);
-  image.rgb.resize(size_t(image.width) * size_t(image.height) * 3);
-  row.resize(size_t(info.output_width) * size_t(info.output_components));
+  Allocate(image.rgb, size_t(image.width) * size_t(image.height) * 3);
+  Allocate(row, size_t(info.output_width) * size_t(info.output_components));
   while (info.output_scanline < info.output_height) {
     uint8_t* line = row.data();
     const size_t y = info.output_scanline;
     if (jpeg_read_scanlines(&info, &line, 1) != 1) break;
     uint8_t* dst = image.rgb.data() + y * size_t(image.width) * 3;
-    if (!cmyk) {
-      std::memcpy(dst, line, size_t(image.width) * 3);
-      continue;
-    }
-    // Adobe's files store the inks inverted.
-    for (int x = 0; x < image.width; ++x) {
-      const uint8_t* p = line + x * 4;
-      for (int c = 0; c < 3; ++c)
-        dst[x * 3 + c] = info.saw_Adobe_marker ? uint8_t(p[c] * p[3] / 255)
-                                               : uint8_t((255 - p[c]) * (255 - p[3]) / 255);
-    }
+    if (cmyk) FromCmyk(line, image.width, info.saw_Adobe_marker, dst);
+    else std::memcpy(dst, line, size_t(image.width) * 3);
   }
   jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
-  image = Oriented(std::move(image), orientation);
+  return JpegOutcome::kRead;
 }
-#pragma GCC diagnostic pop
+
+void DecodeJpeg(Bytes bytes, const Limits& limits, Decoded& out) {
+  JpegErrors errors{};
+  std::vector<uint8_t> row;
+  int orientation = 1;
+  switch (ReadJpeg(bytes, limits, errors, out, row, orientation)) {
+    case JpegOutcome::kFailed:
+      out.error = std::string("image JPEG illisible (") + errors.message + ")";
+      out.image = {};
+      return;
+    case JpegOutcome::kTooBig:
+      out.error = SizeProblem(uint64_t(out.fileWidth), uint64_t(out.fileHeight), limits);
+      out.image = {};
+      return;
+    case JpegOutcome::kRead:
+      break;
+  }
+  out.image = Oriented(std::move(out.image), orientation);
+}
 
 // ---- GIF
 
