@@ -10,8 +10,21 @@ set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 tests="$top/build/packaging/installed_package_tests"
 "$top/scripts/build.sh" test >&2
+# A package built only to be checked, never shipped: its maintainer says so.
+export SUITE_MAINTAINER="${SUITE_MAINTAINER:-Vérification du paquet <verification@exercices-maths.invalid>}"
 deb="$("$top/scripts/package.sh")"
 echo "Paquet : $deb"
+# Reproducible: the same source gives the same bytes, whenever its files were touched.
+first="$(sha256sum "$deb" | cut -d' ' -f1)"
+touch "$top"/packaging/* "$top"/data/*
+deb="$("$top/scripts/package.sh")"
+second="$(sha256sum "$deb" | cut -d' ' -f1)"
+echo "Empreintes des deux constructions : $first $second"
+if [ "$first" != "$second" ]; then
+  echo "deux constructions du paquet diffèrent" >&2
+  exit 1
+fi
+
 root="$(mktemp -d)"
 trap 'rm -rf "$root"' EXIT
 
@@ -27,6 +40,13 @@ if [ "$size" -ge 5120 ]; then
 fi
 
 dpkg-deb -x "$deb" "$root"
+# No placeholder address is left for a user or a distribution to read.
+placeholders="$( (grep -rla 'example\.org' "$root"; dpkg-deb -I "$deb" | grep -l 'example\.org';
+                 find "$root" -name '*.gz' -exec zgrep -l 'example\.org' {} +) || true)"
+if [ -n "$placeholders" ]; then
+  echo "le paquet nomme encore example.org : $placeholders" >&2
+  exit 1
+fi
 desktop-file-validate "$root"/usr/share/applications/*.desktop
 appstreamcli validate --no-net --pedantic --no-color "$root"/usr/share/metainfo/*.metainfo.xml
 

@@ -117,4 +117,48 @@ TEST(TrialienShellEndToEnd, PairsPastTheLinesReadAreSaidAndTheProgramEnds) {
   EXPECT_EQ(s.ShownAfter("").Find("InfoBox"), nullptr);
 }
 
+// What the program shows of one exercise file in each encoding an editor saves: the same
+// cards, with their accents, wherever the encoding is certain.
+TEST(TrialienShellEndToEnd, EachEncodingShowsTheSameCards) {
+  std::u16string text;
+  for (int i = 1; i <= 10; ++i) {
+    const std::u16string n(1, char16_t(u'0' + i % 10));
+    text += u"{#" + n + u"\r\npi\u00E8ce" + n + u"\r\ncarr\u00E9" + n + u"\r\n";
+  }
+  auto utf16 = [&](bool little) {
+    std::string out;
+    for (char16_t u : u"\uFEFF" + text) {
+      char a = char(u & 0xFF), b = char(u >> 8);
+      out += little ? std::string{a, b} : std::string{b, a};
+    }
+    return out;
+  };
+  auto single = [&](char e, char egrave) {
+    std::string out;
+    for (char16_t u : text) out += u == u'\u00E9' ? e : u == u'\u00E8' ? egrave : char(u);
+    return out;
+  };
+  const std::pair<const char*, std::string> files[] = {
+      {"UTF-8", single('\0', '\0')},  // replaced below
+      {"code page 437", single('\x82', '\x8A')},
+      {"Windows-1252", single('\xE9', '\xE8')},
+      {"UTF-16 little-endian", utf16(true)},
+      {"UTF-16 big-endian", utf16(false)},
+  };
+  for (auto [label, bytes] : files) {
+    SCOPED_TRACE(label);
+    if (std::string(label) == "UTF-8") {
+      bytes.clear();
+      for (char16_t u : text) bytes += u == u'\u00E9' ? "\xC3\xA9" : u == u'\u00E8' ? "\xC3\xA8" : std::string(1, char(u));
+    }
+    Scenario s = Anne();
+    s.SetArgs({"{top}/codage.fac", "ANNE"});
+    s.Give("codage.fac", bytes);
+    e2e::Dump shown = s.ShownAfter("");
+    EXPECT_EQ(shown.Find("InfoBox"), nullptr);
+    for (const char* card : {"pièce1", "carré1", "pièce0", "carré0"})
+      EXPECT_NE(shown.Find("", card), nullptr) << card;
+  }
+}
+
 }  // namespace
