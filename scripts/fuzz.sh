@@ -5,7 +5,7 @@
 # (build-fuzz/corpus/NAME). Prints the executions and the crashes of each harness; fails
 # when any of them crashes, leaks, hangs (an input over 10 s) or runs out of memory.
 #   scripts/fuzz.sh [SECONDS] [NAME...]      NAME: fac series help pcx xgf score journal expression script
-#                                            atelier_draft web_gate speech
+#                                            atelier_draft web_gate speech image
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-20}"
@@ -13,7 +13,7 @@ shift || true
 case "$seconds" in
   ''|0|*[!0-9]*) echo "usage : scripts/fuzz.sh [SECONDES] [NOM...]" >&2; exit 2 ;;
 esac
-all=(fac series help pcx xgf score journal expression script atelier_draft web_gate speech)
+all=(fac series help pcx xgf score journal expression script atelier_draft web_gate speech image)
 names=("$@")
 [ ${#names[@]} -eq 0 ] && names=("${all[@]}")
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "data/tests/bundled_files.h"
 #include "platform/text/cp437.h"
 #include "tools/make_pictures/figures.h"
 
@@ -26,7 +27,8 @@ using make_pictures::FractionFigure;
 
 namespace {
 
-const fs::path kSourceDir = fs::path(SUITE_SOURCE_DIR) / "data";
+using bundled::kSourceDir;
+using bundled::SourceFiles;
 const fs::path kBinDir = SUITE_BIN_DIR;
 
 // A card is one line of text 8 pixels a character plus 16; 20 such cards must find free
@@ -54,30 +56,11 @@ std::optional<std::string> ReadBytes(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// The bundled files of one kind, by the extension as written in data/.
-std::vector<fs::path> SourceFiles(std::string_view extension) {
-  std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(kSourceDir))
-    if (entry.is_regular_file() && entry.path().extension() == extension)
-      files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
 // The file's lines as the programs' text reader gives them: code page 437 text, split at
 // line ends, each cut to 255 characters.
 std::vector<std::string> TextLines(const std::string& bytes) {
-  std::string text = cp437::FromFileBytes(bytes);
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line.substr(0, 255));
-    start = end + 1;
-  }
+  std::vector<std::string> lines = bundled::Lines(cp437::FromFileBytes(bytes));
+  for (std::string& line : lines) line = line.substr(0, 255);
   return lines;
 }
 

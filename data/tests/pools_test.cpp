@@ -17,13 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "data/tests/bundled_files.h"
 #include "platform/text/cp437.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-const fs::path kSourceDir = fs::path(SUITE_SOURCE_DIR) / "data";
 
 // ---- exact arithmetic ----
 
@@ -499,14 +498,8 @@ struct Pair {
 std::vector<Pair> ReadPairs(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   const std::string bytes(std::istreambuf_iterator<char>(in), {});
-  const std::string text = cp437::FromFileBytes(bytes);
   std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    start = end + 1;
+  for (std::string line : bundled::Lines(cp437::FromFileBytes(bytes))) {
     std::erase(line, '\r');
     std::erase(line, ' ');
     if (line.empty() || (line[0] == '{' && (line.size() < 2 || line[1] != '#'))) continue;
@@ -517,16 +510,8 @@ std::vector<Pair> ReadPairs(const fs::path& path) {
   return pairs;
 }
 
-std::vector<fs::path> BundledExercises() {
-  std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(kSourceDir))
-    if (entry.path().extension() == ".fac") files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
 TEST(MatchingPools, EveryPairMeansOneThingAndNoCardFitsAnotherPair) {
-  const std::vector<fs::path> files = BundledExercises();
+  const std::vector<fs::path> files = bundled::SourceFiles(".fac");
   ASSERT_GE(files.size(), 24u);
   for (const fs::path& path : files) {
     const std::string exercise = path.stem().string();

@@ -28,6 +28,14 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
+// Both mounts go through FUSE, which a container may not give.
+bool FuseOpens() {
+  int fuse = open("/dev/fuse", O_RDWR | O_CLOEXEC);
+  if (fuse < 0) return false;
+  close(fuse);
+  return true;
+}
+
 // The first of these that exists, or "".
 std::string Find(std::initializer_list<const char*> paths) {
   for (const char* p : paths)
@@ -118,12 +126,10 @@ void NetworkShare::Start() {
     problem_ = "no sshfs or fusermount3: Debian's sshfs (and fuse3) is not installed";
     return;
   }
-  int fuse = open("/dev/fuse", O_RDWR | O_CLOEXEC);
-  if (fuse < 0) {
+  if (!FuseOpens()) {
     problem_ = "FUSE is not available here (/dev/fuse cannot be opened)";
     return;
   }
-  close(fuse);
   missing_ = false;
 
   std::string log = work_ + "/log";
@@ -223,12 +229,10 @@ void SmbShare::Start() {
     problem_ = "smbd serves a share only when started by root";
     return;
   }
-  int fuse = open("/dev/fuse", O_RDWR | O_CLOEXEC);
-  if (fuse < 0) {
+  if (!FuseOpens()) {
     problem_ = "FUSE is not available here (/dev/fuse cannot be opened)";
     return;
   }
-  close(fuse);
   missing_ = false;
   for (const char* d : {"run", "lock", "state", "cache", "private"})
     fs::create_directories(work_ + "/" + d);

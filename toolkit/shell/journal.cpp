@@ -7,6 +7,7 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/update_file.h"
 #include "platform/text/cp437.h"
+#include "platform/text/csv.h"
 
 namespace tk {
 namespace {
@@ -21,21 +22,12 @@ constexpr std::string_view kEnds[] = {journal_end::kSucceeded, journal_end::kFai
                                       journal_end::kTooMany, journal_end::kLeft,
                                       journal_end::kAbandoned};
 
+// A journal line stays one line: line ends inside a field become spaces.
 std::string Field(std::string_view text) {
   std::string field;
   field.reserve(text.size());
   for (char c : text) field += (c == '\n' || c == '\r') ? ' ' : c;
-  bool formula = !field.empty() && std::string_view("=+-@\t").find(field[0]) != std::string_view::npos;
-  if (formula) field.insert(field.begin(), '\'');
-  bool quote = formula || field.find_first_of(";\"") != std::string::npos ||
-               (!field.empty() && (field.front() == ' ' || field.back() == ' '));
-  if (!quote) return field;
-  std::string out = "\"";
-  for (char c : field) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  return out + "\"";
+  return csv::Field(field);
 }
 
 // A field as written: the guard against formulas taken off.

@@ -74,22 +74,27 @@ TEST(TrialienShellEndToEnd, HelpLooksForTheExercisesOwnFile) {
   }
 }
 
+// The exercise file `name` refused: the box says `why` and names the file, and once the
+// pupil has read it the program ends rather than show a board of empty cards.
+void ExpectRefused(Scenario& s, const std::string& name, const std::string& bytes, const std::string& why) {
+  s.SetArgs({"{top}/" + name, "ANNE"});
+  s.Give(name, bytes);
+  e2e::Dump shown = s.ShownAfter("");
+  const e2e::DumpView* box = shown.Find("InfoBox");
+  ASSERT_NE(box, nullptr);
+  ASSERT_EQ(box->lines.size(), 2u);
+  EXPECT_EQ(box->lines[0], why);
+  EXPECT_NE(box->lines[1].find(name), std::string::npos) << box->lines[1];
+  EXPECT_EQ(s.Play("key Enter\nwait 1\n").run.exitCode, 0);
+}
+
 TEST(TrialienShellEndToEnd, AnExerciseFileTooLargeIsRefusedWithAMessage) {
   // Far larger than any exercise file (the reader's bound is tested on /dev/zero too):
   // refused at once and said.
   std::string huge;
   while (huge.size() <= (1u << 20)) huge += "{#1\n2+2\n4\n";
   Scenario s = Anne();
-  s.SetArgs({"{top}/huge.fac", "ANNE"});
-  s.Give("huge.fac", huge);
-  e2e::Dump shown = s.ShownAfter("");
-  const e2e::DumpView* box = shown.Find("InfoBox");
-  ASSERT_NE(box, nullptr);
-  ASSERT_EQ(box->lines.size(), 2u);
-  EXPECT_EQ(box->lines[0], "Fichier trop grand (plus de 1 Mo).");
-  EXPECT_NE(box->lines[1].find("huge.fac"), std::string::npos) << box->lines[1];
-  // Then the program ends rather than show 20 empty cards.
-  EXPECT_EQ(s.Play("key Enter\nwait 1\n").run.exitCode, 0);
+  ExpectRefused(s, "huge.fac", huge, "Fichier trop grand (plus de 1 Mo).");
 }
 
 TEST(TrialienShellEndToEnd, PairsPastTheLinesReadAreSaidAndTheProgramEnds) {
@@ -98,16 +103,7 @@ TEST(TrialienShellEndToEnd, PairsPastTheLinesReadAreSaidAndTheProgramEnds) {
   for (int i = 0; i < 16400; ++i) file += "{ commentaire }\r\n";
   for (int i = 1; i <= 12; ++i) file += "{#" + std::to_string(i) + "\r\n" + std::to_string(i) + "x2\r\n" + std::to_string(2 * i) + "\r\n";
   Scenario s = Anne();
-  s.SetArgs({"{top}/long.fac", "ANNE"});
-  s.Give("long.fac", file);
-  e2e::Dump shown = s.ShownAfter("");
-  const e2e::DumpView* box = shown.Find("InfoBox");
-  ASSERT_NE(box, nullptr);
-  ASSERT_EQ(box->lines.size(), 2u);
-  EXPECT_EQ(box->lines[0], "Fichier trop long (plus de 16 300 lignes).");
-  EXPECT_NE(box->lines[1].find("long.fac"), std::string::npos) << box->lines[1];
-  // Once the pupil has read it, no board of empty cards: the program has ended.
-  EXPECT_EQ(s.Play("key Enter\nwait 1\n").run.exitCode, 0);
+  ASSERT_NO_FATAL_FAILURE(ExpectRefused(s, "long.fac", file, "Fichier trop long (plus de 16 300 lignes)."));
   // Pairs within the lines read make a full board, as before, without a word.
   std::string fits;
   for (int i = 0; i < 16000; ++i) fits += "{ commentaire }\r\n";

@@ -41,6 +41,21 @@ bool SettledPicture(const Xvfb& server, unsigned long window, Picture& picture, 
   return false;
 }
 
+// Waits for the program's window and gives it the keyboard.
+void FocusedWindow(Xdo& xdo, const Process& p, const TempDir& dir, unsigned long& window) {
+  window = xdo.WaitWindow(p.pid(), Ms(10000));
+  ASSERT_NE(window, 0u) << "no window; stderr: " << ReadFile(dir / "err");
+  ASSERT_TRUE(xdo.Focus(window));
+}
+
+// Alt-X ends the program, and with success.
+void EndsOnAltX(Xdo& xdo, Process& p, const TempDir& dir) {
+  ASSERT_TRUE(xdo.Do({"key", "alt+x"}));
+  int code = -1;
+  ASSERT_TRUE(p.WaitExit(Ms(10000), code)) << "still running after Alt-X";
+  EXPECT_EQ(code, 0) << ReadFile(dir / "err");
+}
+
 TEST(TrialienInAWindow, ShowsItsScreenAtEachScaleAndEndsOnAltX) {
   std::string why = WhyNoSession(true);
   if (!why.empty()) GTEST_SKIP() << why;
@@ -77,10 +92,7 @@ TEST(TrialienInAWindow, ShowsItsScreenAtEachScaleAndEndsOnAltX) {
     EXPECT_GE(colours.size(), 3u);
 
     ASSERT_TRUE(xdo.Focus(window));
-    ASSERT_TRUE(xdo.Do({"key", "alt+x"}));
-    int code = -1;
-    ASSERT_TRUE(p.WaitExit(Ms(10000), code)) << "still running after Alt-X";
-    EXPECT_EQ(code, 0) << ReadFile(dir / "err");
+    ASSERT_NO_FATAL_FAILURE(EndsOnAltX(xdo, p, dir));
   }
   // The same screen at both scales, each pixel doubled.
   const Picture &one = pictures[0], &two = pictures[1];
@@ -109,9 +121,8 @@ TEST(TrialienInAWindow, TakesKeysAndClicks) {
   // An exercise and a pupil code that no score file knows: the code dialog comes first.
   ASSERT_TRUE(p.Start(kProgram, {"--scale=1", "addition", "ZOE"}, server.Env(), dir / "out",
                       dir / "err", dir.path()));
-  unsigned long window = xdo.WaitWindow(p.pid(), Ms(10000));
-  ASSERT_NE(window, 0u) << "no window; stderr: " << ReadFile(dir / "err");
-  ASSERT_TRUE(xdo.Focus(window));
+  unsigned long window = 0;
+  ASSERT_NO_FATAL_FAILURE(FocusedWindow(xdo, p, dir, window));
   Picture asked, typed, question, answered;
   ASSERT_TRUE(SettledPicture(server, window, asked, error)) << error;
 
@@ -130,10 +141,7 @@ TEST(TrialienInAWindow, TakesKeysAndClicks) {
   EXPECT_NE(answered.rgb, question.rgb) << "the click was not taken";
   EXPECT_TRUE(p.Running());
 
-  ASSERT_TRUE(xdo.Do({"key", "alt+x"}));
-  int code = -1;
-  ASSERT_TRUE(p.WaitExit(Ms(10000), code)) << "still running after Alt-X";
-  EXPECT_EQ(code, 0) << ReadFile(dir / "err");
+  ASSERT_NO_FATAL_FAILURE(EndsOnAltX(xdo, p, dir));
   EXPECT_FALSE(std::filesystem::exists(dir / "ZOE.sco"));
 }
 
@@ -158,9 +166,8 @@ TEST(TrialienInAWindow, ShowsTheColourModeAndReadsAloudWithF12NeverSeen) {
   ASSERT_TRUE(p.Start(kProgram, {"--scale=1", "--voix", "--sons", "--couleurs=contraste",
                                  "--parole=lu.txt", "addition", "ZOE"},
                       env, dir / "out", dir / "err", dir.path()));
-  unsigned long window = xdo.WaitWindow(p.pid(), Ms(10000));
-  ASSERT_NE(window, 0u) << "no window; stderr: " << ReadFile(dir / "err");
-  ASSERT_TRUE(xdo.Focus(window));
+  unsigned long window = 0;
+  ASSERT_NO_FATAL_FAILURE(FocusedWindow(xdo, p, dir, window));
   Picture asked, after;
   ASSERT_TRUE(SettledPicture(server, window, asked, error)) << error;
   std::set<uint32_t> colours(asked.rgb.begin(), asked.rgb.end());
@@ -176,10 +183,7 @@ TEST(TrialienInAWindow, ShowsTheColourModeAndReadsAloudWithF12NeverSeen) {
   for (size_t i = 0; i < after.rgb.size(); ++i) differ += after.rgb[i] != asked.rgb[i];
   EXPECT_LT(differ, 400) << "F12 reached the program";
 
-  ASSERT_TRUE(xdo.Do({"key", "alt+x"}));
-  int code = -1;
-  ASSERT_TRUE(p.WaitExit(Ms(10000), code)) << "still running after Alt-X";
-  EXPECT_EQ(code, 0) << ReadFile(dir / "err");
+  ASSERT_NO_FATAL_FAILURE(EndsOnAltX(xdo, p, dir));
   EXPECT_EQ(ReadFile(dir / "err").find("son :"), std::string::npos) << ReadFile(dir / "err");
   // The code window said when it opened, and again under the pointer with F12.
   EXPECT_EQ(ReadFile(dir / "lu.txt"), "Entre ton code :\nEntre ton code :\n");
