@@ -172,8 +172,9 @@ struct Server::Impl {
     res.status = answer.status;
     for (const auto& [k, v] : answer.headers) {
       // A page that brings its own policy (a printable sheet with its style inline and no
-      // script at all) has it in place of the common one, not beside it.
-      if (k == "Content-Security-Policy") res.headers.erase(k);
+      // script at all, a report the workshop's own page frames) has it in place of the
+      // common one, not beside it.
+      if (k == "Content-Security-Policy" || k == "X-Frame-Options") res.headers.erase(k);
       res.set_header(k, v);
     }
     res.set_content(answer.body, answer.contentType);

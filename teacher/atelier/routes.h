@@ -22,6 +22,7 @@ void AddSeriesRoutes(Workshop& ws, std::vector<web::Route>& routes);     // /api
 void AddPreviewRoutes(Workshop& ws, std::vector<web::Route>& routes);    // /api/apercu
 void AddPictureRoutes(Workshop& ws, std::vector<web::Route>& routes);    // /api/image, /api/figure
 void AddSheetRoutes(Workshop& ws, std::vector<web::Route>& routes);      // /api/fiche
+void AddClassRoutes(Workshop& ws, std::vector<web::Route>& routes);      // /api/classe..., /api/resultats
 
 // "exercice" -> kExercise, "serie" -> kSeries; none for anything else.
 std::optional<Kind> KindOfWord(const std::string& word);

@@ -84,6 +84,7 @@ std::vector<web::Route> BuildRoutes(Workshop& ws) {
   AddPreviewRoutes(ws, routes);
   AddPictureRoutes(ws, routes);
   AddSheetRoutes(ws, routes);
+  AddClassRoutes(ws, routes);
   return routes;
 }
 

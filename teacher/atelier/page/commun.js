@@ -8,6 +8,8 @@ const Atelier = {
     { adresse: "/", nom: "Exercices", aussi: ["/index.html", "/exercice.html", "/serie.html"] },
     { adresse: "/images.html", nom: "Images" },
     { adresse: "/fiches.html", nom: "Fiches" },
+    { adresse: "/classe.html", nom: "Classe" },
+    { adresse: "/resultats.html", nom: "Résultats" },
   ],
   modifie: false,
 
