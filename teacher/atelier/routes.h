@@ -17,8 +17,8 @@ namespace atelier {
 void AddPageRoutes(Workshop& ws, std::vector<web::Route>& routes);       // the page's files
 void AddSessionRoutes(Workshop& ws, std::vector<web::Route>& routes);    // presence, close
 void AddListRoutes(Workshop& ws, std::vector<web::Route>& routes);       // list, copy
-void AddMatchingRoutes(Workshop& ws, std::vector<web::Route>& routes);   // /api/exercice...
-void AddSeriesRoutes(Workshop& ws, std::vector<web::Route>& routes);     // /api/serie...
+void AddMatchingRoutes(Workshop& ws, std::vector<web::Route>& routes);   // /api/exercice... (api_editors.cpp)
+void AddSeriesRoutes(Workshop& ws, std::vector<web::Route>& routes);     // /api/serie... (api_editors.cpp)
 void AddPreviewRoutes(Workshop& ws, std::vector<web::Route>& routes);    // /api/apercu
 void AddPictureRoutes(Workshop& ws, std::vector<web::Route>& routes);    // /api/image, /api/figure
 void AddSheetRoutes(Workshop& ws, std::vector<web::Route>& routes);      // /api/fiche
