@@ -391,6 +391,23 @@ class Atelier(unittest.TestCase):
             self.assertEqual(other.wait(10), 0)
         d.get(self.address)  # back to the first workshop
 
+    def test_5_class_list_filled_and_results_framed(self):
+        d = self.driver
+        d.get(self.base + "/classe.html")
+        self.wait(lambda d: d.find_elements(By.CSS_SELECTOR, "#eleves tbody tr"), "the class list")
+        self.field("liste").send_keys("Bernard;Zoé;CM1\nPetit;Noé;CM2;NOE")
+        self.field("ajouter").send_keys(Keys.ENTER)
+        self.wait(lambda d: len(d.find_elements(By.CSS_SELECTOR, "#fait li")) == 2, "what was done")
+        self.wait(lambda d: "NOE" in self.field("eleves").text and "BERNARD" in self.field("eleves").text, "the new pupils")
+        self.assertTrue(os.path.isfile(os.path.join(self.classe, "NOE.sco")))
+        self.capture("classe.png")
+        d.get(self.base + "/resultats.html")
+        self.wait(lambda d: self.field("etat").text == "Bilan à jour.", "the report")
+        d.switch_to.frame(self.field("bilan"))
+        self.wait(lambda d: "NOE" in d.find_element(By.TAG_NAME, "body").text, "the report framed")
+        d.switch_to.default_content()
+        self.capture("resultats.png")
+
     def test_9_close_ends_the_workshop(self):
         d = self.driver
         d.get(self.base + "/")
