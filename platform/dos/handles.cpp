@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -82,11 +83,20 @@ int Open(std::string_view path, Access access, Handle& handle) {
 }
 
 int OpenShared(std::string_view path, Access access, Handle& handle) {
-  for (int tries = 0;; ++tries) {
+  // Through a FUSE client (smbnetfs) the refusal lasts as long as another client reads the
+  // file, or this one reconnects to the server: up to seconds under load.
+  struct statfs fs;
+  std::string dir = HostPath(path);
+  dir.resize(dir.rfind('/') + 1);
+  const bool fuse = statfs(dir.c_str(), &fs) == 0 && static_cast<unsigned long>(fs.f_type) == 0x65735546UL;
+  const auto start = std::chrono::steady_clock::now();
+  for (;;) {
     int got = Open(path, access, handle);
     bool passing = got == kFileNotFound || got == kAccessDenied || got == kGeneralFailure;
-    if (!passing || tries == 3) return got;
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    // A missing file (a new pupil) is not waited for long.
+    auto bound = std::chrono::milliseconds(fuse && got != kFileNotFound ? 3000 : 90);
+    if (!passing || std::chrono::steady_clock::now() - start >= bound) return got;
+    std::this_thread::sleep_for(std::chrono::milliseconds(fuse ? 10 : 30));
   }
 }
 

@@ -18,8 +18,9 @@ enum class Origin : uint8_t { Start = 0, Current = 1, End = 2 };
 int Open(std::string_view path, Access access, Handle& handle);
 // Open, for a file that another PC may be replacing over a network share: over sshfs a
 // replace first moves aside the file still open there, so a file not found is looked for
-// again, three times 30 ms apart; over SMB a file another client is replacing or removing
-// is refused for a moment (access denied, a general failure), and is tried again alike.
+// again, for about 90 ms; over SMB a file another client is replacing, removing or reading
+// is refused for a moment (access denied, a general failure), and is tried again, for up to
+// 3 s in a folder of a FUSE mount.
 int OpenShared(std::string_view path, Access access, Handle& handle);
 // Creates a file or empties an existing one (3Ch), opened for reading and writing. An
 // existing file is found whatever its case; a new one takes the given name.

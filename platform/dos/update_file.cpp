@@ -7,6 +7,7 @@
 #include <sys/statfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -38,7 +39,10 @@ constexpr int kNoticeMs = 1000;
 constexpr int kMaxStaged = 4;     // files replaced in one update
 constexpr int kMaxRounds = 4;     // runs of an update whose lock was lost at the commit
 constexpr int kFreshReads = 3;    // reads of a file whose size the mount had wrong
-constexpr int kTransientTries = 5;  // an EIO that an SMB client gives under contention
+constexpr int kTransientTries = 5;  // reads of a file to tell whether a lost rename was done
+// An EIO from a FUSE client is what a server's refusal for a moment, or the client
+// reconnecting (smbnetfs does under load), gives: tried again for this long.
+constexpr int kTransientMs = 3000;
 
 struct Bounds {
   int waitMs = 15000, staleMs = 10000;
@@ -138,11 +142,16 @@ bool FuseFolder(const std::string& dir) {
 }
 
 // Tries `call` (0 or an errno) again while the file is held open elsewhere, within the wait.
-int Retrying(Wait& wait, const std::function<int()>& call, bool existsMeansHeld = false) {
+// `also`: another errno that means so for this call; `fuse`: the folder is a FUSE mount,
+// whose EIO is tried again for a while.
+int Retrying(Wait& wait, const std::function<int()>& call, int also = 0, bool fuse = false) {
   int pauseUs = 1000;
+  const auto start = Clock::now();
   for (;;) {
     int err = call();
-    if (!(HeldOpen(err) || (existsMeansHeld && err == EEXIST)) || !wait.Pause(pauseUs)) return err;
+    bool again = HeldOpen(err) || (also && err == also) ||
+                 (fuse && err == EIO && Clock::now() - start < milliseconds(kTransientMs));
+    if (!again || !wait.Pause(pauseUs)) return err;
   }
 }
 int Unlink(const std::string& path) { return SYS(unlink(path.c_str())) == 0 ? 0 : errno; }
@@ -180,13 +189,24 @@ int ReadOpen(int fd, size_t maxBytes, std::string& out) {
   return EIO;  // the size keeps changing under the read: nothing sound to build on
 }
 
-// The whole content of a small file, without following a link; false when it cannot be
-// read (`err` then tells why).
+// A lock is a folder holding its holder's file; an older program's lock is a file.
+constexpr char kHolder[] = "holder";
+
+// The whole content of a small file, or of the holder's file of a lock's folder (empty
+// while its maker has not written it yet), without following a link; false when it cannot
+// be read (`err` then tells why).
 // `guarded`: through the fault seam (a clean-up's read is not).
 bool ReadSmall(const std::string& path, std::string& out, int& err, bool guarded = true) {
   out.clear();
-  int fd = guarded ? SYS(open(path.c_str(), O_RDONLY | O_NONBLOCK | kFlags))
-                   : open(path.c_str(), O_RDONLY | O_NONBLOCK | kFlags);
+  // The holder's file by its path: opening the folder itself makes smbnetfs hang now and
+  // then when another client moves it meanwhile. Read only: a link there is harmless.
+  int fd = open((path + "/" + kHolder).c_str(), O_RDONLY | O_NONBLOCK | kFlags);
+  if (fd < 0) {
+    struct stat st;
+    if (errno == ENOENT && lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
+    fd = guarded ? SYS(open(path.c_str(), O_RDONLY | O_NONBLOCK | kFlags))
+                 : open(path.c_str(), O_RDONLY | O_NONBLOCK | kFlags);
+  }
   if (fd < 0) {
     err = errno;
     return false;
@@ -295,6 +315,12 @@ std::string Field(const std::string& content, int index) {
   return content.substr(at, end == std::string::npos ? std::string::npos : end - at);
 }
 
+// Folders this process found without hard links: their locks are folders from the start.
+std::vector<std::string>& FoldersWithoutLinks() {
+  static std::vector<std::string> folders;
+  return folders;
+}
+
 }  // namespace
 
 // The lock of one file: ".NAME.lck" beside it, and the names that go with it.
@@ -302,7 +328,10 @@ class Lock {
  public:
   // `dir` holds the file `name` (as the file system names them).
   Lock(const std::string& dir, const std::string& name)
-      : dir_(dir), name_(name), path_(dir + "/." + name + ".lck") {}
+      : dir_(dir), name_(name), path_(dir + "/." + name + ".lck"), fuse_(FuseFolder(dir)) {
+    const auto& without = FoldersWithoutLinks();
+    linkable_ = std::find(without.begin(), without.end(), dir_) == without.end();
+  }
   ~Lock() { Release(); }
 
   UpdateResult Acquire(Wait& wait);
@@ -326,6 +355,10 @@ class Lock {
   bool Break(const std::string& seen);
   bool Revoke(const std::string& content);
   void PutBack(const std::string& moved, const std::string& content);
+  void RemoveMoved(const std::string& moved);
+  // An SMB server refuses to move a folder while a client has a file in it open (the
+  // holder's file, read by a waiter): EACCES, then.
+  int FolderHeld() const { return linkable_ ? 0 : EACCES; }
   void Sweep();
 
   std::string dir_, name_, path_, token_;
@@ -334,7 +367,8 @@ class Lock {
   long since_ = 0;
   Clock::time_point renewed_;
   bool held_ = false;
-  bool linkable_ = true;  // the folder has hard links
+  bool fuse_ = false;
+  bool linkable_ = true;  // the folder has hard links: the lock is a file, else a folder
 };
 
 std::string Lock::Content() const {
@@ -353,8 +387,11 @@ int Lock::TakenOr(int err) const {
 
 // Puts our lock in place: 0, EEXIST while another one is there, or the error. The lock is
 // written whole under a name of its own and then linked to the lock's name, so that no
-// crash leaves a lock without its holder's name; an exclusive create where the folder has
-// no hard links.
+// crash leaves a lock without its holder's name. Where the folder has no hard links (SMB)
+// the lock is a folder made by mkdir, the one creation such a share makes exclusive on its
+// server (two PCs' exclusive creates of one file through an SMB client over FUSE may both
+// succeed), with the holder's name written in it right after; a lock folder found without
+// it is judged by its age.
 int Lock::TryCreate() {
   const std::string mine = Content();
   if (linkable_) {
@@ -366,6 +403,18 @@ int Lock::TryCreate() {
     int err = ok ? 0 : errno ? errno : EIO;
     // Our name removed by a holder's clean-up before the link: simply tried again.
     if (ok && SYS(link(temp.c_str(), path_.c_str())) != 0) err = errno == ENOENT ? EEXIST : TakenOr(errno);
+    bool noLinks = err == EPERM || err == ENOSYS || err == EOPNOTSUPP || err == EMLINK;
+    if (noLinks) {
+      // Over SFTP a link onto a name that was there a moment ago fails the same way: the
+      // folder is taken as one without links only when a link to a free name of our own
+      // fails too.
+      std::string probe = path_ + "." + token_ + ".broken";
+      if (link(temp.c_str(), probe.c_str()) == 0) {
+        unlink(probe.c_str());
+        noLinks = false;
+        err = EEXIST;
+      }
+    }
     unlink(temp.c_str());
     if (err == EEXIST) {
       // Linked all the same, when the answer of a network file system was lost.
@@ -373,18 +422,31 @@ int Lock::TryCreate() {
       int readErr = 0;
       if (ReadSmall(path_, content, readErr) && content == mine) return 0;
     }
-    if (err != EPERM && err != ENOSYS && err != EOPNOTSUPP && err != EMLINK) return err;
+    if (!noLinks) return err;
     linkable_ = false;
+    FoldersWithoutLinks().push_back(dir_);
   }
-  int fd = SYS(open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | kFlags, 0644));
-  // Over SFTP a general failure is what an existing name gives, also when the holder has
-  // removed its lock by the time we look: tried again, within the wait.
-  if (fd < 0) return errno == EPERM ? EEXIST : TakenOr(errno);
+  // Over SFTP a general failure (EPERM) is what an existing name gives, also when the
+  // holder has removed its lock by the time we look: tried again, within the wait.
+  if (SYS(mkdir(path_.c_str(), 0777)) != 0) return errno == EPERM ? EEXIST : TakenOr(errno);
+  // Whoever may write in the class folder may break the lock, and so empty it.
+  struct stat folder, lock;
+  if (stat(dir_.c_str(), &folder) == 0 && lstat(path_.c_str(), &lock) == 0 &&
+      S_ISDIR(lock.st_mode) && (folder.st_mode & ~lock.st_mode & (S_IWGRP | S_IWOTH)))
+    chmod(path_.c_str(), (lock.st_mode | (folder.st_mode & (S_IWGRP | S_IWOTH))) & 07777);
+  const std::string holder = path_ + "/" + kHolder;
+  int fd = SYS(open(holder.c_str(), O_WRONLY | O_CREAT | O_EXCL | kFlags, 0644));
+  if (fd < 0) {
+    int err = errno;
+    rmdir(path_.c_str());  // only ever removes an empty folder: never another one's lock
+    return err;
+  }
   bool ok = WriteAll(fd, mine);
   ok = SYS(close(fd)) == 0 && ok;
   if (ok) return 0;
   int err = errno ? errno : EIO;
-  unlink(path_.c_str());
+  unlink(holder.c_str());
+  rmdir(path_.c_str());
   return err;
 }
 
@@ -464,7 +526,7 @@ bool Lock::Revoke(const std::string& content) {
   std::string token = Field(content, 3);
   if (!IsToken(token)) return true;  // no holder's name: it has no temporary file of ours
   for (int k = 0; k < kMaxStaged; ++k) {
-    int err = Retrying(*wait_, [&] { return Unlink(TempOf(token, k)); });
+    int err = Retrying(*wait_, [&] { return Unlink(TempOf(token, k)); }, 0, fuse_);
     if (err != 0 && err != ENOENT) return false;
   }
   return true;
@@ -473,16 +535,47 @@ bool Lock::Revoke(const std::string& content) {
 // Puts back a lock moved away by mistake, unless another one has taken its place. One whose
 // content could not be read ("?") is moved back where no link can put it back.
 void Lock::PutBack(const std::string& moved, const std::string& content) {
-  if (linkable_ && SYS(link(moved.c_str(), path_.c_str())) == 0) return;
+  struct stat st;
+  bool folder = lstat(moved.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  if (!folder && linkable_ && SYS(link(moved.c_str(), path_.c_str())) == 0) return;
   if (content == "?") {
-    struct stat st;
+    // Where the file system can, without replacing a lock made meanwhile.
+    if (SYS(renameat2(AT_FDCWD, moved.c_str(), AT_FDCWD, path_.c_str(), RENAME_NOREPLACE)) == 0 ||
+        errno == EEXIST || errno == ENOTEMPTY)
+      return;
     if (lstat(path_.c_str(), &st) != 0 && errno == ENOENT) SYS(rename(moved.c_str(), path_.c_str()));
     return;
   }
-  int fd = SYS(open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | kFlags, 0644));
-  if (fd < 0) return;
-  bool ok = WriteAll(fd, content);
-  if (SYS(close(fd)) != 0 || !ok) unlink(path_.c_str());
+  // Made again with its content, exclusively, in the form this folder's locks take.
+  std::string file = path_;
+  if (!linkable_) {
+    if (SYS(mkdir(path_.c_str(), 0777)) != 0) return;
+    file = path_ + "/" + kHolder;
+  }
+  int fd = SYS(open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | kFlags, 0644));
+  if (fd >= 0) {
+    bool ok = WriteAll(fd, content);
+    if (SYS(close(fd)) == 0 && ok) return;
+    unlink(file.c_str());
+  }
+  if (!linkable_) rmdir(path_.c_str());
+}
+
+// Removes a lock moved out of the way under a name of its own: a folder and its holder's
+// file, or an older program's file or a link (never followed).
+void Lock::RemoveMoved(const std::string& moved) {
+  int err = Retrying(*wait_, [&] { return unlink(moved.c_str()) == 0 ? 0 : errno; }, 0, fuse_);
+  struct stat st;
+  if ((err != EISDIR && err != EPERM) || lstat(moved.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    return;
+  const std::string holder = moved + "/" + kHolder;
+  Retrying(*wait_, [&] { return unlink(holder.c_str()) == 0 ? 0 : errno; }, 0, fuse_);
+  // A FUSE mount keeps a removed file that one of its clients still reads, hidden in the
+  // folder, until that client closes it: a moment.
+  for (int tries = 0; tries < 40; ++tries) {
+    if (rmdir(moved.c_str()) == 0 || (errno != ENOTEMPTY && errno != EEXIST && errno != EBUSY)) return;
+    std::this_thread::sleep_for(milliseconds(5));
+  }
 }
 
 // Moves the stale lock out of the way under a name of our own, so that two waiters that
@@ -497,7 +590,7 @@ bool Lock::Break(const std::string& seen) {
   if (now != seen) return true;
   if (!Revoke(seen)) return false;
   std::string moved = path_ + "." + Token() + ".broken";
-  int err = Retrying(*wait_, [&] { return Rename(path_, moved); });
+  int err = Retrying(*wait_, [&] { return Rename(path_, moved); }, FolderHeld(), fuse_);
   if (err != 0) return err == ENOENT;
   std::string content;
   if (!ReadSmall(moved, content, readErr)) {
@@ -508,7 +601,7 @@ bool Lock::Break(const std::string& seen) {
     Revoke(content);
     PutBack(moved, content);
   }
-  Retrying(*wait_, [&] { return unlink(moved.c_str()) == 0 ? 0 : errno; });
+  RemoveMoved(moved);
   return true;
 }
 
@@ -528,8 +621,7 @@ void Lock::Sweep() {
       leftovers.push_back(dir_ + "/" + e->d_name);
   }
   closedir(d);
-  for (const std::string& path : leftovers)
-    Retrying(*wait_, [&] { return unlink(path.c_str()) == 0 ? 0 : errno; });
+  for (const std::string& path : leftovers) RemoveMoved(path);
 }
 
 bool Lock::Ours() const {
@@ -543,7 +635,12 @@ void Lock::RenewIfDue() {
   renewed_ = Clock::now();
   // Through a descriptor of the lock we read as ours: if it is moved away meanwhile, the
   // new serial goes with it, never into another holder's lock.
-  int fd = SYS(open(path_.c_str(), O_RDWR | O_NONBLOCK | kFlags));
+  int fd = -1;
+  if (linkable_) {
+    fd = SYS(open(path_.c_str(), O_RDWR | O_NONBLOCK | kFlags));
+  } else {
+    fd = SYS(open((path_ + "/" + kHolder).c_str(), O_RDWR | O_NONBLOCK | kFlags));
+  }
   if (fd < 0) return;
   DropCachedPages(fd);
   char buf[512];
@@ -563,15 +660,18 @@ void Lock::Release() {
   // Moved to a name of our own first: only what is ours is deleted. A frozen holder whose
   // lock was broken may find another one's lock there.
   std::string moved = path_ + "." + token_ + ".broken";
-  if (Retrying(*wait_, [&] { return Rename(path_, moved); }) != 0) return;
+  int calls = 0;
+  int err = Retrying(*wait_, [&] { return ++calls, Rename(path_, moved); }, FolderHeld(), fuse_);
+  // A try whose answer was lost (EIO) may have moved it all the same.
+  struct stat st;
+  if (err != 0 && !(err == ENOENT && calls > 1 && lstat(moved.c_str(), &st) == 0)) return;
   // Read back and removed without the fault seam: a clean-up, with nothing left to lose.
   std::string content;
-  int err = 0;
   if (ReadSmall(moved, content, err, false) && Field(content, 3) != token_) {
     Revoke(content);
     PutBack(moved, content);
   }
-  Retrying(*wait_, [&] { return unlink(moved.c_str()) == 0 ? 0 : errno; });
+  RemoveMoved(moved);
 }
 
 LockedFiles::~LockedFiles() {
@@ -587,16 +687,14 @@ UpdateResult LockedFiles::Read(std::string_view path, size_t maxBytes, std::stri
   Seen seen{hostPath};
   exists = true;
   // Over SMB, opening a file another client is replacing may fail for a moment.
-  int fd = -1, pauseUs = 1000;
-  for (int tries = 0;; ++tries) {
+  int fd = -1;
+  const int openErr = Retrying(lock_.wait(), [&] {
     fd = SYS(open(hostPath.c_str(), O_RDWR | O_NONBLOCK | kFlags));
-    if (fd >= 0 || !(HeldOpen(errno) || (errno == EIO && FuseFolder(dir_))) || tries == kTransientTries ||
-        !lock_.wait().Pause(pauseUs))
-      break;
-  }
+    return fd >= 0 ? 0 : errno;
+  }, 0, FuseFolder(dir_));
   if (fd < 0) {
-    if (errno != ENOENT) {
-      return errno == EIO || errno == ENOMEM || errno == EMFILE || errno == ENFILE
+    if (openErr != ENOENT) {
+      return openErr == EIO || openErr == ENOMEM || openErr == EMFILE || openErr == ENFILE
                  ? UpdateResult::ReadFailed
                  : UpdateResult::Refused;  // a link, a directory, no right to write
     }
@@ -665,13 +763,9 @@ UpdateResult LockedFiles::Commit() const {
     fault::PauseAt(fault::Point::Commit);
     // Over SMB a reader holding the file open makes the rename fail for a moment, and the
     // FUSE client may answer EIO (its reply lost: the rename may have been done).
-    int err = 0, failed = 0, calls = 0;
-    for (;;) {
-      err = Retrying(wait, [&] { return ++calls, Rename(staged_[i].temp, staged_[i].target); }, true);
-      if (err != EIO || ++failed > kTransientTries || !FuseFolder(dir_)) break;
-      int pauseUs = 2000;
-      if (!wait.Pause(pauseUs)) break;
-    }
+    int calls = 0;
+    int err = Retrying(wait, [&] { return ++calls, Rename(staged_[i].temp, staged_[i].target); },
+                       EEXIST, FuseFolder(dir_));
     // A try that failed (EBUSY, EEXIST, EIO) may have been done all the same.
     if (err == ENOENT && calls > 1) {
       // Done by the try whose answer was lost, unless the file holds something else: a run

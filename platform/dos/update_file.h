@@ -3,12 +3,15 @@
 // journals), on file systems with or without hard links and atomic exchange (a local disk,
 // sshfs, SMB through a FUSE client).
 //
-// Lock. An update runs under a lock file beside the file (".NAME.lck"), made by an
-// exclusive create, which every network file system carries. It holds "host/boot pid time
-// token serial": the holder rewrites the serial while it works (a lease), and a waiter
-// breaks a lock only once it has not changed for the stale bound, measured on the waiter's
-// own clock (so clocks of other PCs never matter), or at once when its holder is known dead
-// (this very boot of this PC, no such process).
+// Lock. An update runs under a lock beside the file (".NAME.lck"), put in place by a call
+// that fails when the name is taken, on the server itself: a link of a file written whole
+// where the folder has hard links, else a mkdir (then the holder's file goes in it). An
+// exclusive create is not enough: through an SMB client over FUSE two PCs' exclusive
+// creates of one file may both succeed. It holds "host/boot pid time token serial": the
+// holder rewrites the serial while it works (a lease), and a waiter breaks a lock only
+// once it has not changed for the stale bound (a lock folder still without its holder's
+// file too), measured on the waiter's own clock (so clocks of other PCs never matter), or
+// at once when its holder is known dead (this very boot of this PC, no such process).
 //
 // Fenced commit. The new content goes to a temporary file named after the holder's token
 // (".NAME.TOKEN.tmp", created exclusively without following links, synced), then renamed
@@ -33,7 +36,8 @@
 // Nothing above the caller's bound is ever held in memory.
 //
 // Over SMB a client holding a file open makes a rename over it or its removal fail (EBUSY,
-// EEXIST): those are tried again within the wait. A file that is itself a link is not
+// EEXIST), or the move of a lock folder with a file open in it (EACCES): those are tried
+// again within the wait. A file that is itself a link is not
 // written (Refused). A replaced file keeps its mode and, where the saver may, its group; a
 // new file in a set-gid folder gets the folder's group, and group write when the folder
 // has it.

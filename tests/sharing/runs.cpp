@@ -19,7 +19,8 @@ extern char** environ;
 namespace sharing {
 
 HeldRun StartHeld(const std::string& program, const std::vector<std::string>& args,
-                  const std::string& dir, const std::string& script, const std::string& errFile) {
+                  const std::string& dir, const std::string& script, const std::string& errFile,
+                  const std::vector<std::string>& env) {
   HeldRun run;
   run.errFile = errFile;
   int fds[2];
@@ -29,6 +30,11 @@ HeldRun StartHeld(const std::string& program, const std::vector<std::string>& ar
   std::vector<char*> argv;
   for (auto& a : all) argv.push_back(a.data());
   argv.push_back(nullptr);
+  std::vector<std::string> settings = env;
+  std::vector<char*> envp;
+  for (auto& e : settings) envp.push_back(e.data());
+  for (char** e = environ; *e; ++e) envp.push_back(*e);
+  envp.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
@@ -36,7 +42,7 @@ HeldRun StartHeld(const std::string& program, const std::vector<std::string>& ar
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid = -1;
-  int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   close(fds[0]);
   if (rc != 0) {
@@ -62,7 +68,10 @@ int WaitWithin(pid_t pid, double seconds) {
   while (waitpid(pid, &status, WNOHANG) != pid) {
     if (std::chrono::steady_clock::now() > deadline) {
       kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
+      // A process stuck in a FUSE call of a mount whose client hangs ends only when that
+      // client does: it is not waited for beyond a moment.
+      for (int i = 0; i < 500 && waitpid(pid, &status, WNOHANG) != pid; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
       return -1;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(2));

@@ -16,12 +16,14 @@ struct HeldRun {
   std::string errFile;  // its standard error
 };
 
-// Starts `program` (a program of the suite) in `dir` with its script held back.
+// Starts `program` (a program of the suite) in `dir` with its script held back; `env`:
+// "NAME=value" settings added to this process's environment.
 HeldRun StartHeld(const std::string& program, const std::vector<std::string>& args,
-                  const std::string& dir, const std::string& script, const std::string& errFile);
+                  const std::string& dir, const std::string& script, const std::string& errFile,
+                  const std::vector<std::string>& env = {});
 
 // Waits for the process for at most `seconds`, then kills it; its exit code, or -1 when it
-// was killed or ended by a signal.
+// was killed or ended by a signal (a killed process is not waited for beyond 5 s).
 int WaitWithin(pid_t pid, double seconds);
 
 // Lets them all go, waits for them (each ended after `timeoutSeconds`), and answers their

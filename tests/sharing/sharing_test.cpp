@@ -13,6 +13,7 @@
 #include <functional>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -62,8 +63,9 @@ class SharedFolder {
   fs::path work() const { return top_.path(); }
 
   // Runs `programs` ('t' trialien, 'f' fraction) at once, each in the folder given for it,
-  // and checks that all ended normally (no message was left unanswered) and that the file
-  // counts every run. Answers false when a record was lost.
+  // and checks that all ended normally (no message was left unanswered), that the file
+  // counts every run and that the journal has each run's entry once. Answers false when a
+  // record or an entry was lost or doubled.
   bool Burst(const std::string& programs, const std::vector<fs::path>& dirs, Counts& counts,
              int& lost) {
     std::vector<sharing::HeldRun> runs;
@@ -75,16 +77,22 @@ class SharedFolder {
       fs::remove(shown);
       std::string script = (t ? TrialienScript() : kFractionScript) + "wait 5\ndump " + shown +
                            "\nkey Enter\n";
+      // Each run has a PC name of its own, which its journal entry carries.
+      std::string pc = "PC-" + std::string(1, char('A' + i % dirs.size())) + "-" + std::to_string(runs_ + int(i));
+      machines_.push_back(pc);
       runs.push_back(sharing::StartHeld(
           t ? "trialien" : "fraction",
           {"--seed=" + std::to_string(++seed_), t ? "tables" : series_, "ANNE"},
-          dirs[i % dirs.size()].string(), script, err));
+          dirs[i % dirs.size()].string(), script, err, {"SUITE_MACHINE=" + pc}));
       EXPECT_GT(runs.back().pid, 0);
       (t ? counts.trialien : counts.fraction)++;
     }
     std::vector<std::string> errors;
+    auto begin = std::chrono::steady_clock::now();
     std::vector<int> codes = sharing::ReleaseAndWait(runs, errors);
+    longest_ = std::max(longest_, std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
     for (size_t i = 0; i < codes.size(); ++i) {
+      stuck_ = stuck_ || codes[i] == -1;
       e2e::Dump shown;
       bool told = e2e::ReadDump(top_ / ("shown" + std::to_string(i) + ".json"), shown) &&
                   shown.Find("InfoBox");
@@ -120,20 +128,40 @@ class SharedFolder {
         names.push_back(e.path().filename());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"ANNE.jnl", "ANNE.sco"}));
-    // Every run's end is in the journal, whole: one line each after the names of the fields.
+    // Every run's end is in the journal once, whole: one line each after the names of the
+    // fields, told apart by the run's PC name (the second field).
     runs_ += int(programs.size());
     std::string journal = ReadFile(folder() / "ANNE.jnl");
+    std::map<std::string, int> seen;
     int entries = -1;
     for (size_t at = 0; at < journal.size(); at = journal.find('\n', at) + 1) {
-      if (journal.find('\n', at) == std::string::npos) {
+      size_t end = journal.find('\n', at);
+      if (end == std::string::npos) {
         ADD_FAILURE() << "a line without its end in the journal";
         break;
       }
-      ++entries;
+      if (++entries == 0) continue;
+      size_t field = journal.find(';', at) + 1;
+      seen[journal.substr(field, journal.find(';', field) - field)]++;
     }
-    EXPECT_EQ(entries, runs_) << "entries lost from the journal";
-    return good && entries == runs_;
+    int missing = 0, doubled = 0;
+    for (size_t i = machines_.size() - programs.size(); i < machines_.size(); ++i) {
+      const std::string& pc = machines_[i];
+      if (seen[pc] == 0) ++missing, ADD_FAILURE() << "no journal entry for the run of " << pc;
+      if (seen[pc] > 1) ++doubled, ADD_FAILURE() << pc << "'s entry is " << seen[pc] << " times in the journal";
+    }
+    EXPECT_EQ(entries, runs_) << "entries lost or added in the journal";
+    lostEntries_ += missing;
+    doubledEntries_ += doubled;
+    return good && entries == runs_ && missing == 0 && doubled == 0;
   }
+
+  // A run did not end within the minute given to a burst (a mount's client hangs).
+  bool stuck() const { return stuck_; }
+  int lostEntries() const { return lostEntries_; }
+  int doubledEntries() const { return doubledEntries_; }
+  // The longest time from the start of a burst to the end of its last run, in seconds.
+  double longest() const { return longest_; }
 
  private:
   e2e::TempDir files_;
@@ -141,6 +169,10 @@ class SharedFolder {
   std::string series_;
   int seed_ = 0;
   int runs_ = 0;  // runs started in the folder so far
+  std::vector<std::string> machines_;  // the PC name of each run
+  int lostEntries_ = 0, doubledEntries_ = 0;
+  double longest_ = 0;
+  bool stuck_ = false;
 };
 
 // Pairs, then bursts of eight, of both programs finishing together for one pupil. Runs go
@@ -149,15 +181,22 @@ class SharedFolder {
 void SharedRuns(SharedFolder& share, const std::vector<fs::path>& pcs, const char* where) {
   Counts counts;
   int lost = 0, pairs = 0, bursts = 0;
-  for (int i = 0; i < 12; ++i, ++pairs) {
+  // After a run that did not end, the rest would only wait as long.
+  for (int i = 0; i < 12 && !share.stuck(); ++i, ++pairs) {
     const char* pair[] = {"tf", "tt", "ff"};
     EXPECT_TRUE(share.Burst(pair[i % 3], pcs, counts, lost)) << "pair " << i;
   }
-  for (int i = 0; i < 6; ++i, ++bursts)
+  for (int i = 0; i < 6 && !share.stuck(); ++i, ++bursts)
     EXPECT_TRUE(share.Burst("ttffttff", pcs, counts, lost)) << "burst " << i;
+  EXPECT_FALSE(share.stuck()) << "a run did not end within a minute";
   EXPECT_EQ(lost, 0);
-  std::printf("%s: pairs %d, bursts of 8: %d, runs %d, records lost %d\n", where, pairs, bursts,
-              counts.trialien + counts.fraction, lost);
+  // A save that waited for a lock to the end of the wait (15 s), or for a lock to grow
+  // stale (10 s), would show here.
+  EXPECT_LT(share.longest(), 9.0) << "a run waited about as long as a lock's bound";
+  std::printf("%s: pairs %d, bursts of 8: %d, runs %d, records lost %d, journal entries lost %d, "
+              "doubled %d, longest burst %.1f s\n", where, pairs, bursts,
+              counts.trialien + counts.fraction, lost, share.lostEntries(), share.doubledEntries(),
+              share.longest());
 }
 
 TEST(SharedScoreFiles, RunsOfBothProgramsFinishingTogetherAllCount) {
@@ -186,18 +225,10 @@ TEST(SharedScoreFiles, TwoPCsOnADefaultOptionsSshfsAllCount) {
   SharedRuns(share, {net.mountA(), net.mountB()}, "two PCs over sshfs, default options");
 }
 
-// Over SMB a run still finds its lock gone now and then under a burst (and a journal line
-// may then be written twice): these run where SUITE_SMB_TESTS=1, until that is mended.
-bool SmbTestsAsked() {
-  const char* v = std::getenv("SUITE_SMB_TESTS");
-  return v && std::string(v) == "1";
-}
-
 // Two PCs on an SMB share (Samba, the FUSE client smbnetfs): a client reading a file
-// makes another's rename over it or removal of it fail for a moment (EBUSY), and the
-// share has no hard links.
+// makes another's rename over it or removal of it fail for a moment (EBUSY), the share has
+// no hard links, and two clients' exclusive creates of one file may both succeed.
 TEST(SharedScoreFiles, TwoPCsOnAnSmbShareAllCount) {
-  if (!SmbTestsAsked()) GTEST_SKIP() << "SUITE_SMB_TESTS=1 runs it";
   SharedFolder share;
   sharing::SmbShare smb(share.folder().string(), share.work().string());
   if (smb.missing()) GTEST_SKIP() << "no SMB share to test with: " << smb.problem();
@@ -209,7 +240,6 @@ TEST(SharedScoreFiles, TwoPCsOnAnSmbShareAllCount) {
 // result is lost, nobody is told anything, and no save waits anywhere near the lock's
 // bound (bilan holds each file open only while it reads it).
 TEST(SharedScoreFiles, SavesWhileBilanLoopsOverSmbAllCount) {
-  if (!SmbTestsAsked()) GTEST_SKIP() << "SUITE_SMB_TESTS=1 runs it";
   SharedFolder share;
   sharing::SmbShare smb(share.folder().string(), share.work().string());
   if (smb.missing()) GTEST_SKIP() << "no SMB share to test with: " << smb.problem();

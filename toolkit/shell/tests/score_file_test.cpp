@@ -387,7 +387,7 @@ TEST_F(SharedScoreFileTest, AFaultAtAnyCallOfASaveLosesNothingAndIsReported) {
       }
       // A lock whose release failed is left; it is ours, and the next save breaks it.
       std::error_code ec;
-      fs::remove(".ANNE.sco.lck", ec);
+      fs::remove_all(".ANNE.sco.lck", ec);  // a folder with its holder's file
       EXPECT_EQ(Names(), std::vector<std::string>{"ANNE.sco"});
     }
   }
@@ -743,7 +743,7 @@ TEST_F(SharedScoreFileTest, ARunFrozenAnywhereInItsSaveLosesNoResultSilently) {
     std::printf("frozen at %s, going on %s: results saved %d of 2, told %d, other run waited "
                 "%.2f s\n", dos::fault::PointName(at), when, counted, 2 - oks, waited);
     std::error_code ec;
-    fs::remove(".ANNE.sco.lck", ec);
+    fs::remove_all(".ANNE.sco.lck", ec);
   }
   EXPECT_EQ(lost, 0) << "results said saved and not in the file";
   std::printf("frozen runs: saved %d, told %d, lost silently %d\n", saved, told, lost);
