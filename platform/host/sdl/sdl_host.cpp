@@ -195,16 +195,25 @@ void SdlHost::CloseDisplay() {
   closing_ = false;
 }
 
-void SdlHost::ShowStartFailure(const std::string& utf8Text) {
-  if (XConnectionLost()) return;
+bool SdlHost::ShowStartBox(uint32_t kind, const std::string& utf8Text) {
+  if (XConnectionLost()) return false;
   // A driver asked for by name that shows nothing (the tests') has nobody to read it.
   const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-  if (asked && *asked && !ShowsAPicture(asked)) return;
+  if (asked && *asked && !ShowsAPicture(asked)) return false;
   std::string title = std::filesystem::path(platform::ExecutablePath()).stem().string();
-  // Nothing is left to save, and the box's own loop would not see a logout: it ends it.
+  // Nothing is there to save yet, and the box's own loop would not see a logout: it ends it.
   StopCatchingSessionEnd();
   // Where no display answers this fails at once, and standard error has said it all.
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), utf8Text.c_str(), window_);
+  SDL_ShowSimpleMessageBox(kind, title.c_str(), utf8Text.c_str(), window_);
+  return true;
+}
+
+void SdlHost::ShowStartFailure(const std::string& utf8Text) {
+  ShowStartBox(SDL_MESSAGEBOX_ERROR, utf8Text);
+}
+
+void SdlHost::ShowStartWarning(const std::string& utf8Text) {
+  if (ShowStartBox(SDL_MESSAGEBOX_WARNING, utf8Text)) CatchSessionEnd();
 }
 
 uint32_t SdlHost::Ticks() { return TicksAt(LocalMsSinceMidnight()); }
