@@ -255,7 +255,15 @@ TEST(Bilan, ExitCodesAndMessages) {
   } cases[] = {
       {{}, 0, "90 (1) ✓", ""},
       {{"--help"}, 0, "Usage : bilan [DOSSIER]", ""},
-      {{"--csv"}, 2, "", "paramètre incompris : « --csv »"},
+      // Each option that takes a value says what is missing, also when another option or
+      // nothing stands in its place.
+      {{"--csv"}, 2, "", "bilan : --csv : il manque le nom du fichier (par exemple --csv bilan.csv).\n"},
+      {{"--csv=", "."}, 2, "", "bilan : --csv : il manque le nom du fichier (par exemple --csv bilan.csv).\n"},
+      {{"--csv", "--html", "b.html"}, 2, "", "bilan : --csv : il manque le nom du fichier"},
+      {{".", "--html"}, 2, "", "bilan : --html : il manque le nom du fichier (par exemple --html bilan.html).\n"},
+      {{"--journal"}, 2, "", "bilan : --journal : il manque le nom du fichier (par exemple --journal seances.csv).\n"},
+      {{"--depuis"}, 2, "", "bilan : --depuis : il manque la date (--depuis 04/01/2027 ou --depuis 2027-01-04).\n"},
+      {{"--jusqu-a="}, 2, "", "bilan : --jusqu-a : il manque la date (--jusqu-a 04/01/2027 ou --jusqu-a 2027-01-04).\n"},
       {{"--pdf", "x"}, 2, "", "paramètre incompris : « --pdf »"},
       {{".", "."}, 2, "", "paramètre incompris : « . »"},
       {{"absent"}, 2, "", "« absent » n'est pas un dossier"},

@@ -192,6 +192,16 @@ TEST(Eleves, RetireMovesOnePupilAndMistakesAreTold) {
        "eleves : « l'an passé » : un nom d'archive fait de lettres sans accent, de chiffres, de - et "
        "de _ (par exemple 2026-2027).\n"},
       {{"ajoute", "absent.csv"}, 1, "eleves : « absent.csv » ne peut pas être lu : fichier non trouvé.\n"},
+      // What is missing is said, for each option and command that takes a value.
+      {{"--dossier"}, 2, "eleves : --dossier : il manque le dossier de la classe.\n"},
+      {{"corrige", "ANNETTE", "--nom"}, 2, "eleves : --nom : il manque le nom.\n"},
+      {{"corrige", "ANNETTE", "--prenom", "--classe", "CE2"}, 2, "eleves : --prenom : il manque le prénom.\n"},
+      {{"corrige", "ANNETTE", "--prénom"}, 2, "eleves : --prénom : il manque le prénom.\n"},
+      {{"corrige", "ANNETTE", "--classe"}, 2, "eleves : --classe : il manque la classe (par exemple --classe CE2).\n"},
+      {{"corrige", "ANNETTE", "--nom", "A", "--nom", "B"}, 2, "eleves : --nom est donné deux fois.\n"},
+      {{"ajoute"}, 2, "eleves : ajoute : il manque le fichier des élèves (par exemple eleves ajoute classe.csv).\n"},
+      {{"corrige", "--nom", "X"}, 2, "eleves : corrige : il manque le code de l'élève.\n"},
+      {{"retire"}, 2, "eleves : retire : il manque le code de l'élève.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0] + " " + c.args.back());
