@@ -600,6 +600,29 @@ TEST(Bilan, JournalsTellSeriesApartTriesWithoutPointsDatesAndTimeSpent) {
     EXPECT_NE(html.find(hard), std::string::npos) << hard;
 }
 
+// Entries waiting beside a journal (their run found the lock busy) count as the journal's;
+// one already put into it (a stop before its file was removed) counts once.
+TEST(Bilan, WaitingEntriesCountOnce) {
+  e2e::TempDir dir;
+  const std::string saved = "2027-01-04T09:10:00+01:00;POSTE-1;TRIALIEN;addition.fac;réussi;95;oui;300;juste\n";
+  const std::string merged = "2027-01-05T10:00:00+01:00;POSTE-2;TRIALIEN;addition.fac;échec;40;non;120;juste\n";
+  const std::string waiting = "2027-01-06T10:00:00+01:00;POSTE-2;TRIALIEN;addition.fac;réussi;80;non;60;juste\n";
+  dir.Write("ANNE.sco", HeaderBytes("Dupont", "Anne", "CM1") + RecordBytes("addition", "TRIALIEN", 1, 95));
+  dir.Write("ANNE.jnl", kJournalHead + saved + merged);
+  dir.Write("ANNE-attente-00000000000000aa.jnl", kJournalHead + merged);
+  dir.Write("ANNE-attente-00000000000000bb.jnl", kJournalHead + waiting);
+  e2e::RunResult r = Bilan(dir, {".", "--journal", "seances.csv"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  using Cells = std::vector<std::string>;
+  // The last activity is the waiting entry's; the time, 300 + 120 + 60 s, counts each once.
+  EXPECT_EQ(TableRows(r.out)[2], (Cells{"ANNE", "DUPONT Anne", "CM1", "06/01/2027", "8 min", "95 (1) ✓"})) << r.out;
+  std::string fault;
+  auto rows = ParseCsv(dir.Read("seances.csv").substr(3), fault);
+  ASSERT_EQ(rows.size(), 1 + 3u) << dir.Read("seances.csv");
+  EXPECT_EQ(rows[2][5], "05/01/2027");
+  EXPECT_EQ(rows[3][5], "06/01/2027");
+}
+
 TEST(Bilan, APeriodTakesTheJournalsEntriesOfItsDaysOnly) {
   e2e::TempDir dir;
   WriteJournaledClass(dir);

@@ -168,6 +168,7 @@ TEST(Eleves, RetireMovesOnePupilAndMistakesAreTold) {
   dir.Write("ANNE.sco", HeaderBytes("Dupont", "Anne", "CM1"));
   dir.Write("ANNE.jnl", "date;poste;programme;exercice;fin;score;enregistré;durée;détail\n");
   dir.Write("ANNE-2026-06-30.jnl", "date;poste;programme;exercice;fin;score;enregistré;durée;détail\n");
+  dir.Write("ANNE-attente-0123456789abcdef.jnl", "date;poste;programme;exercice;fin;score;enregistré;durée;détail\n");
   dir.Write("ANNETTE.sco", HeaderBytes("Blanc", "Annette", "CM1"));
   std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -178,7 +179,8 @@ TEST(Eleves, RetireMovesOnePupilAndMistakesAreTold) {
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"ANNETTE.sco", "Archives"}));
   EXPECT_EQ(Names(dir / ("Archives/" + year)),
-            (std::vector<std::string>{"ANNE-2026-06-30.jnl", "ANNE.jnl", "ANNE.sco"}));
+            (std::vector<std::string>{"ANNE-2026-06-30.jnl", "ANNE-attente-0123456789abcdef.jnl", "ANNE.jnl",
+                                      "ANNE.sco"}));
   struct Case {
     std::vector<std::string> args;
     int code;
