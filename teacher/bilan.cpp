@@ -39,11 +39,37 @@ constexpr const char* kUsage =
     "Code de sortie : 0 tout va bien, 1 des fichiers ou dossiers abîmés ou illisibles (ils\n"
     "sont signalés, les autres sont comptés), 2 mauvaise utilisation.\n";
 
-bool Write(const std::string& fileUtf8, const std::string& bytes, std::string& err) {
-  if (dos::ReplaceFile(cp437::FromUtf8(fileUtf8), bytes) == dos::ReplaceResult::Ok) return true;
-  err += "bilan : impossible d'écrire le fichier « " + fileUtf8 + " ».\n";
-  return false;
-}
+// The report's files, put in place together at the end (the disk waited for once).
+class Outputs {
+ public:
+  bool Write(const std::string& fileUtf8, const std::string& bytes, std::string& err) {
+    std::string path = cp437::FromUtf8(fileUtf8);
+    if (batch_.Add(path, bytes) == dos::ReplaceResult::Ok) {
+      names_.emplace_back(std::move(path), fileUtf8);
+      return true;
+    }
+    err += Failure(fileUtf8);
+    return false;
+  }
+  // False when some file could not be put in place (said in `err`).
+  bool Finish(std::string& err) {
+    std::vector<std::string> failed = batch_.Finish();
+    for (const std::string& path : failed)
+      for (const auto& [added, shown] : names_)
+        if (added == path) {
+          err += Failure(shown);
+          break;
+        }
+    return failed.empty();
+  }
+
+ private:
+  static std::string Failure(const std::string& fileUtf8) {
+    return "bilan : impossible d'écrire le fichier « " + fileUtf8 + " ».\n";
+  }
+  dos::ReplaceBatch batch_;
+  std::vector<std::pair<std::string, std::string>> names_;  // as added, as shown
+};
 
 }  // namespace
 
@@ -158,19 +184,20 @@ int RunBilan(const std::vector<std::string>& args, std::string& out, std::string
     status = 1;
   }
 
+  Outputs files;
   std::vector<const ClassResults*> all;
   for (const ClassResults& c : school.classes) all.push_back(&c);
   if (!csv.empty()) {
     if (school.IsSchool())
       for (const ClassResults& c : school.classes)
-        if (!Write(ClassFileName(csv, c.name), CsvReport({&c}), err)) status = 1;
-    if (!Write(csv, CsvReport(all), err)) status = 1;
+        if (!files.Write(ClassFileName(csv, c.name), CsvReport({&c}), err)) status = 1;
+    if (!files.Write(csv, CsvReport(all), err)) status = 1;
   }
   if (!journal.empty()) {
     if (school.IsSchool())
       for (const ClassResults& c : school.classes)
-        if (!Write(ClassFileName(journal, c.name), JournalCsv({&c}), err)) status = 1;
-    if (!Write(journal, JournalCsv(all), err)) status = 1;
+        if (!files.Write(ClassFileName(journal, c.name), JournalCsv({&c}), err)) status = 1;
+    if (!files.Write(journal, JournalCsv(all), err)) status = 1;
   }
   if (!html.empty()) {
     if (school.IsSchool()) {
@@ -179,13 +206,14 @@ int RunBilan(const std::vector<std::string>& args, std::string& out, std::string
       for (const ClassResults& c : school.classes) {
         std::string file = ClassFileName(html, c.name);
         pages.push_back(file.substr(file.rfind('/') + 1));
-        if (!Write(file, HtmlReport(c, date, summaryName), err)) status = 1;
+        if (!files.Write(file, HtmlReport(c, date, summaryName), err)) status = 1;
       }
-      if (!Write(html, HtmlSchoolSummary(school, date, pages), err)) status = 1;
-    } else if (!Write(html, HtmlReport(school.classes[0], date), err)) {
+      if (!files.Write(html, HtmlSchoolSummary(school, date, pages), err)) status = 1;
+    } else if (!files.Write(html, HtmlReport(school.classes[0], date), err)) {
       status = 1;
     }
   }
+  if (!files.Finish(err)) status = 1;
   return status;
 }
 

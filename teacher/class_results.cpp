@@ -120,8 +120,15 @@ void ReadJournal(const std::string& dir, const std::vector<std::pair<std::string
             bool series = key.first == kFractions && !key.second.empty();
             TallyEntry(e, series, reading.tallies[key]);
           }
-          if (!reading.keepDetails) e.detail.clear();
-          pupil.journal.push_back(std::move(e));
+          if (reading.keepDetails) {
+            pupil.journal.push_back(std::move(e));
+          } else {
+            // The details stay with the reader's entry, whose strings the next line reuses.
+            std::vector<std::string> detail;
+            detail.swap(e.detail);
+            pupil.journal.push_back(std::move(e));
+            e.detail.swap(detail);
+          }
           pupil.journalKeys.push_back(std::move(key));
         },
         &damaged, &err);

@@ -1,5 +1,8 @@
 #include "platform/dos/replace_file.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <string>
 
 #include "platform/dos/dos.h"
@@ -16,6 +19,58 @@ ReplaceResult ReplaceFile(std::string_view path, std::string_view bytes) {
     case UpdateResult::Refused: return ReplaceResult::CannotCreate;
     default: return ReplaceResult::WriteFailed;
   }
+}
+
+namespace {
+// Files kept open between Add and their putting in place: far below any limit of open files.
+constexpr size_t kMaxPending = 64;
+}  // namespace
+
+ReplaceBatch::~ReplaceBatch() {
+  for (auto& [path, p] : pending_) {
+    close(p.fd);
+    unlink(p.temp.c_str());
+  }
+}
+
+ReplaceResult ReplaceBatch::Add(std::string_view path, std::string_view bytes) {
+  uint8_t attr = 0;
+  if (GetAttributes(path, attr) == kOk && (attr & (kReadOnly | kDirectory)) != 0)
+    return ReplaceResult::CannotCreate;
+  if (pending_.size() >= kMaxPending) PutInPlace();
+  detail::PendingReplace pending;
+  switch (detail::StartReplacing(HostPath(path), bytes, pending)) {
+    case UpdateResult::Ok: break;
+    case UpdateResult::Refused: return ReplaceResult::CannotCreate;
+    default: return ReplaceResult::WriteFailed;
+  }
+  pending_.emplace_back(std::string(path), std::move(pending));
+  return ReplaceResult::Ok;
+}
+
+void ReplaceBatch::PutInPlace() {
+  // Each folder is synced once, after every rename into it.
+  std::vector<std::pair<std::string, std::vector<std::string>>> folders;
+  for (auto& [path, p] : pending_) {
+    if (detail::FinishReplacing(p) != UpdateResult::Ok) {
+      failed_.push_back(path);
+      continue;
+    }
+    std::string dir = p.target.substr(0, std::max<size_t>(p.target.rfind('/'), 1));
+    auto folder = std::find_if(folders.begin(), folders.end(), [&](const auto& f) { return f.first == dir; });
+    if (folder == folders.end()) folder = folders.insert(folders.end(), {dir, {}});
+    folder->second.push_back(path);
+  }
+  pending_.clear();
+  for (auto& [dir, paths] : folders)
+    if (detail::SyncFolder(dir) != UpdateResult::Ok) failed_.insert(failed_.end(), paths.begin(), paths.end());
+}
+
+std::vector<std::string> ReplaceBatch::Finish() {
+  PutInPlace();
+  std::vector<std::string> failed;
+  failed.swap(failed_);
+  return failed;
 }
 
 }  // namespace dos

@@ -30,13 +30,6 @@ std::string Field(std::string_view text) {
   return csv::Field(field);
 }
 
-// A field as written: the guard against formulas taken off.
-std::string Unguarded(std::string text) {
-  if (text.size() >= 2 && text[0] == '\'' && std::string_view("=+-@\t").find(text[1]) != std::string_view::npos)
-    text.erase(0, 1);
-  return text;
-}
-
 bool ParseInt(std::string_view text, int lo, int hi, int& value) {
   if (text.empty() || text.size() > 9) return false;
   long v = 0;
@@ -178,12 +171,18 @@ std::string FormatJournalLine(const JournalEntry& e) {
   return line + "\n";
 }
 
-std::vector<std::string> SplitJournalFields(std::string_view line) {
-  std::vector<std::string> fields;
-  fields.reserve(size_t(std::count(line.begin(), line.end(), ';')) + 1);
+namespace {
+
+// Splits a line into its fields, field k into the string `slot(k)` gives: a reader reuses
+// the same strings from line to line, so that their room is not asked for again. Answers
+// the number of fields.
+template <typename Slot>
+size_t SplitFields(std::string_view line, Slot&& slot) {
   constexpr size_t kEnd = std::string_view::npos;
+  size_t count = 0;
   for (size_t i = 0;;) {
-    std::string f;
+    std::string& f = slot(count++);
+    f.clear();
     if (i < line.size() && line[i] == '"') {
       // Quoted: "" is a quote; what follows the closing quote, up to ';', is kept as it is.
       for (++i;;) {
@@ -205,10 +204,23 @@ std::vector<std::string> SplitJournalFields(std::string_view line) {
     }
     size_t semi = line.find(';', i);
     f.append(line.substr(i, semi == kEnd ? kEnd : semi - i));
-    fields.push_back(Unguarded(std::move(f)));
-    if (semi == kEnd) break;
+    // The guard against formulas taken off.
+    if (f.size() >= 2 && f[0] == '\'' && std::string_view("=+-@\t").find(f[1]) != std::string_view::npos)
+      f.erase(0, 1);
+    if (semi == kEnd) return count;
     i = semi + 1;
   }
+}
+
+}  // namespace
+
+std::vector<std::string> SplitJournalFields(std::string_view line) {
+  std::vector<std::string> fields;
+  fields.reserve(size_t(std::count(line.begin(), line.end(), ';')) + 1);
+  SplitFields(line, [&](size_t k) -> std::string& {
+    if (k >= fields.size()) fields.emplace_back();
+    return fields[k];
+  });
   return fields;
 }
 
@@ -218,9 +230,19 @@ bool ParseJournalLine(std::string_view line, JournalEntry& e, std::string& why) 
     why = "ce n'est pas du texte UTF-8";
     return false;
   }
-  std::vector<std::string> f = SplitJournalFields(line);
-  if (f.size() < 8) {
-    why = "il n'y a que " + std::to_string(f.size()) + (f.size() > 1 ? " champs" : " champ") +
+  // The eight fields of every entry, then the details straight into the entry's own (both
+  // keep their room for the next line a reader gives the same entry).
+  constexpr size_t kHead = 8;
+  thread_local std::vector<std::string> f(kHead);
+  size_t details = 0;
+  const size_t count = SplitFields(line, [&](size_t k) -> std::string& {
+    if (k < kHead) return f[k];
+    details = k - kHead + 1;
+    if (details > e.detail.size()) e.detail.emplace_back();
+    return e.detail[details - 1];
+  });
+  if (count < kHead) {
+    why = "il n'y a que " + std::to_string(count) + (count > 1 ? " champs" : " champ") +
           ", il en faut au moins 8";
     return false;
   }
@@ -252,22 +274,28 @@ bool ParseJournalLine(std::string_view line, JournalEntry& e, std::string& why) 
   }
   e.seconds = t.seconds;
   e.offsetMinutes = t.offsetMinutes;
-  e.machine = std::move(f[1]);
-  e.program = std::move(f[2]);
-  e.exercise = std::move(f[3]);
-  e.end = std::move(f[4]);
+  e.machine = f[1];
+  e.program = f[2];
+  e.exercise = f[3];
+  e.end = f[4];
   e.score = score;
-  e.saved = std::move(f[6]);
+  e.saved = f[6];
   e.duration = duration;
-  f.erase(f.begin(), f.begin() + 8);
-  e.detail = std::move(f);
+  e.detail.resize(details);
   return true;
 }
 
 ScoreFileResult ReadJournalFile(std::string_view path,
                                 const std::function<void(JournalEntry&)>& visit,
                                 std::vector<JournalProblem>* problems, int* dosError) {
-  std::string bytes;
+  // One buffer for every file a reader goes through (a class's journals one after the
+  // other), given back when a large file made it large.
+  thread_local std::string bytes;
+  struct Shrink {
+    ~Shrink() {
+      if (bytes.capacity() > (size_t(1) << 20)) std::string().swap(bytes);
+    }
+  } shrink;
   int err = 0;
   ScoreFileResult read = ReadWhole(path, bytes, err);
   if (dosError) *dosError = err;

@@ -91,7 +91,8 @@ std::string FormatJournalLine(const JournalEntry& entry);
 // The fields of one line of the journal's CSV (no line break in it).
 std::vector<std::string> SplitJournalFields(std::string_view line);
 // An entry from a line (without its '\n'); false, with the reason in French, when the line
-// is not an entry.
+// is not an entry (its details may then have changed). Reusing one entry from line to line
+// reuses the room of its texts.
 bool ParseJournalLine(std::string_view line, JournalEntry& entry, std::string& why);
 
 struct JournalProblem {

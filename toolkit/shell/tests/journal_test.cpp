@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -49,19 +50,32 @@ Read ReadAll(const std::string& path) {
   return r;
 }
 
-// Waits (at most 10 s) until `grown` says the child has done its work once more this round,
-// then a little longer at random, so that the kill falls anywhere in a later one.
-template <class Grown>
-void LetItWork(Grown grown, std::mt19937& random) {
-  for (int i = 0; i < 2000 && !grown(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
-}
-
-int EntriesIn(const test_support::TempDir& dir) {
-  int n = 0;
-  for (const std::string& name : JournalFiles(dir.path(), "ANNE"))
-    ReadJournalFile(dir / name, [&](JournalEntry&) { ++n; });
-  return n;
+// A child repeating `work` (true when it was done) until it is killed, which tells the
+// parent through a pipe each time it is done. The kill falls after at least one piece of
+// work of the child, at a random moment of the next ones, however loaded the machine.
+template <class Work>
+void KillDuringItsWork(Work work, std::mt19937& random) {
+  int tell[2];
+  ASSERT_EQ(pipe(tell), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(tell[0]);
+    for (;;) {
+      const char done = 1;
+      if (work() && write(tell[1], &done, 1) != 1) _exit(1);
+    }
+  }
+  close(tell[1]);
+  pollfd done{tell[0], POLLIN, 0};
+  char byte = 0;
+  const bool worked = poll(&done, 1, 60000) == 1 && read(tell[0], &byte, 1) == 1;
+  if (worked) std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(tell[0]);
+  ASSERT_TRUE(worked) << "the child did no work in a minute";
 }
 
 TEST(Journal, TimesKeepTheirZoneAndRefuseWhatIsNoDate) {
@@ -242,17 +256,10 @@ TEST(Journal, KilledDuringAnAppendLeavesWholeLines) {
   std::mt19937 random(7);
   int appended = 0;
   for (int round = 0; round < 30; ++round) {
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      JournalEntry e = Sample();
-      e.detail.assign(3, std::string(3000, 'y'));
-      for (;;) AppendJournal(dir.path(), "ANNE", e);
-    }
-    LetItWork([&] { return EntriesIn(dir) > appended; }, random);
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
+    JournalEntry e = Sample();
+    e.detail.assign(3, std::string(3000, 'y'));
+    ASSERT_NO_FATAL_FAILURE(KillDuringItsWork(
+        [&] { return AppendJournal(dir.path(), "ANNE", e) == ScoreFileResult::Ok; }, random));
     int now = 0;
     for (const std::string& name : JournalFiles(dir.path(), "ANNE")) {
       Read r = ReadAll(dir / name);
@@ -260,10 +267,9 @@ TEST(Journal, KilledDuringAnAppendLeavesWholeLines) {
                                       << r.problems[0].line << ": " << r.problems[0].why;
       now += int(r.entries.size());
     }
-    EXPECT_GE(now, appended) << "round " << round;
+    EXPECT_GT(now, appended) << "round " << round << ": the entries before and the one told";
     appended = now;
   }
-  EXPECT_GT(appended, 0);
 }
 
 // Killed while a result is saved with its entry: the record's attempts and the journal's
@@ -279,25 +285,19 @@ TEST(Journal, KilledDuringASaveKeepsTheRecordAndTheJournalInStep) {
   std::mt19937 random(11);
   int saved = 0, ahead = 0;
   for (int round = 0; round < 20; ++round) {
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      if (chdir(dir.path().c_str()) != 0) _exit(1);
-      JournalEntry e = Sample();
-      for (;;) {
-        ScoreRecord current;
-        current.exercise = "addition";
-        current.program = "TRIALIEN";
-        current.best = 50;
-        PupilHeader p;
-        bool fault = false;
-        SaveResultWithJournal("ANNE", current, p, e, fault);
-      }
-    }
-    LetItWork([&] { return EntriesIn(dir) > saved + ahead; }, random);
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
+    JournalEntry e = Sample();
+    ASSERT_NO_FATAL_FAILURE(KillDuringItsWork(
+        [&] {
+          if (chdir(dir.path().c_str()) != 0) _exit(1);
+          ScoreRecord current;
+          current.exercise = "addition";
+          current.program = "TRIALIEN";
+          current.best = 50;
+          PupilHeader p;
+          bool fault = false;
+          return SaveResultWithJournal("ANNE", current, p, e, fault) == ScoreFileResult::Ok;
+        },
+        random));
     ScoreRecord stored;
     stored.exercise = "addition";
     stored.program = "TRIALIEN";
@@ -313,10 +313,10 @@ TEST(Journal, KilledDuringASaveKeepsTheRecordAndTheJournalInStep) {
     // At most one kill fell between the two files this round.
     EXPECT_GE(entries - stored.attempts, ahead) << "round " << round;
     EXPECT_LE(entries - stored.attempts, ahead + 1) << "round " << round;
+    EXPECT_GT(stored.attempts, saved) << "round " << round << ": the saves before and the one told";
     ahead = entries - stored.attempts;
     saved = stored.attempts;
   }
-  EXPECT_GT(saved, 0);
 }
 
 }  // namespace
