@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/mounts.h"
 #include "platform/dos/replace_file.h"
 #include "platform/text/cp437.h"
 #include "teacher/reports.h"
@@ -169,6 +170,9 @@ int RunBilan(const std::vector<std::string>& args, std::string& out, std::string
 
   const std::string date = Today();
   const std::string shownFolder = folderGiven ? folder : std::string(".");
+  // A mount that hides other PCs' writes leaves their latest results out of the report.
+  if (std::string unsafe = dos::UnsafeMountWarning("le dossier", shownFolder); !unsafe.empty())
+    err += "bilan : " + unsafe + "\n";
   // The entries' details are only written out by --journal; the rest counts them as read.
   SchoolResults school = ReadFolder(dir, period, !journal.empty());
   if (!school.IsSchool() && school.classes[0].unreadable) {

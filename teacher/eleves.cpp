@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/mounts.h"
 #include "platform/text/cp437.h"
 #include "teacher/class_list.h"
 #include "teacher/paths.h"
@@ -131,6 +132,8 @@ int RunEleves(const std::vector<std::string>& args, std::string& out, std::strin
     err += "eleves : « " + shownFolder + " » n'est pas un dossier.\n";
     return 2;
   }
+  if (std::string unsafe = dos::UnsafeMountWarning("le dossier", shownFolder); !unsafe.empty())
+    err += "eleves : " + unsafe + "\n";
   if ((command != "corrige") && (surname || firstName || className)) return bad(surname ? "--nom" : firstName ? "--prenom" : "--classe");
   if (!known) {
     ClassListing list = ListPupils(dir);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/mounts.h"
 #include "platform/text/cp437.h"
 #include "teacher/checks.h"
 #include "teacher/paths.h"
@@ -126,6 +127,8 @@ int RunVerifie(const std::vector<std::string>& args, const std::string& programs
       return 2;
     }
     tk::TeacherDir = cp437::FromUtf8(WithSlash(classFolder.path)) + std::string(tk::kTeacherFolder) + "/";
+    std::string unsafe = dos::UnsafeMountWarning("le dossier de la classe", classFolder.path);
+    if (!unsafe.empty()) err += "verifie : " + unsafe + "\n";
   }
 
   std::vector<Finding> findings;

@@ -154,7 +154,9 @@ std::string UnsafeMountWarning(std::string_view what, const std::string& folder)
   std::string table;
   Mount mount;
   if (!ReadTable(table) || !FindMount(table, resolved, mount)) return {};
-  return UnsafeMountText(what, folder, mount, JudgeMount(mount));
+  // A folder named from where the tool was started is shown by its real path.
+  return UnsafeMountText(what, !folder.empty() && folder.front() == '/' ? folder : resolved,
+                         mount, JudgeMount(mount));
 }
 
 }  // namespace dos

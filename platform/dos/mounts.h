@@ -48,6 +48,7 @@ MountJudgement JudgeMount(const Mount& mount);
 // and the folder, the mount's type and option, what the guide says to mount it with and
 // where. Empty when the mount is safe or cannot be judged, and when the mount table cannot
 // be read. The table is /proc/self/mountinfo, or for tests the file SUITE_MOUNTINFO names.
+// A relative `folder` is named by its real path.
 std::string UnsafeMountWarning(std::string_view what, const std::string& folder);
 
 // The same for a mount already found (what the warning says, from its parts).

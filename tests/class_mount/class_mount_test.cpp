@@ -12,6 +12,7 @@
 
 #include "platform/host/sdl/tests/x_session.h"
 #include "tests/support/e2e.h"
+#include "toolkit/shell/tests/program_e2e.h"
 
 namespace {
 
@@ -82,6 +83,43 @@ TEST(ClassMount, AProgramSaysOnceThatItsFolderIsUnsafeAndStillRuns) {
                          "options de montage ».\n"),
               std::string::npos)
         << r.err;
+  }
+}
+
+// The teacher's tools say it too, once, and do their work as on a safe mount.
+TEST(ClassMount, TheTeachersToolsSayItOnceAndWorkAsUsual) {
+  struct Case {
+    std::string tool;
+    std::vector<std::string> args;  // "@" stands for the class folder
+    bool fromFolder;                // started in the folder itself (named ".")
+    std::string said;               // what is named, the folder following it
+  } cases[] = {
+      {"bilan", {"@"}, false, "bilan : le dossier "},
+      {"bilan", {}, true, "bilan : le dossier "},
+      {"eleves", {"@"}, false, "eleves : le dossier "},
+      {"verifie", {"--classe", "addition.fac"}, false, "verifie : le dossier de la classe "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tool + (c.fromFolder ? " from the folder" : ""));
+    e2e::RunResult runs[2];
+    std::string folder;
+    for (int unsafe = 0; unsafe < 2; ++unsafe) {
+      Scene scene(unsafe ? "loose" : "strict");
+      folder = scene.folder;
+      scene.top.Write("cm1/ANNE.sco", shell_e2e::PupilFile("Dupont", "Anne", "CM1"));
+      std::vector<std::string> args = c.args;
+      for (std::string& a : args)
+        if (a == "@") a = scene.folder;
+      runs[unsafe] = e2e::Run(e2e::ProgramPath(c.tool), args,
+                              c.fromFolder ? fs::path(scene.folder) : fs::path(scene.top.path()),
+                              scene.Env());
+    }
+    EXPECT_EQ(Count(runs[0].err, " est sur un partage "), 0u) << runs[0].err;
+    EXPECT_EQ(Count(runs[1].err, kWarned), 1u) << runs[1].err;
+    EXPECT_NE(runs[1].err.find(c.said + folder + kWarned), std::string::npos) << runs[1].err;
+    EXPECT_EQ(runs[1].exitCode, runs[0].exitCode);
+    EXPECT_EQ(runs[1].out, runs[0].out);
+    EXPECT_EQ(runs[1].exitCode, 0) << runs[1].err;
   }
 }
 

@@ -104,7 +104,7 @@ AudioSink* SdlHost::OpenAudio() {
 
 SdlHost::~SdlHost() {
   if (closing_) return;  // an X error ends the process from inside SDL: leave SDL alone
-  if (XConnectionLost()) return;
+  if (DisplayConnectionLost()) return;
   audio_.reset();
   CloseDisplay();
   SDL_Quit();
@@ -122,6 +122,9 @@ bool SdlHost::OpenDisplay() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
+  // Wayland has no window surface of its own: SDL makes one through a renderer, or none.
+  if (SDL_strcasecmp(SDL_GetCurrentVideoDriver(), "wayland") == 0)
+    SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
 
   // The screen under the pointer, where the person starting the program is looking.
   int display = 0, px = 0, py = 0;
@@ -170,7 +173,7 @@ bool SdlHost::OpenDisplay() {
 
 void SdlHost::CloseDisplay() {
   if (!window_) return;
-  if (XConnectionLost()) {  // its window went with the server
+  if (DisplayConnectionLost()) {  // its window went with the server
     window_ = nullptr;
     xConnection_ = -1;
     converted_ = nullptr;
@@ -196,7 +199,7 @@ void SdlHost::CloseDisplay() {
 }
 
 bool SdlHost::ShowStartBox(uint32_t kind, const std::string& utf8Text) {
-  if (XConnectionLost()) return false;
+  if (DisplayConnectionLost()) return false;
   // A driver asked for by name that shows nothing (the tests') has nobody to read it.
   const char* asked = SDL_getenv("SDL_VIDEODRIVER");
   if (asked && *asked && !ShowsAPicture(asked)) return false;
@@ -218,7 +221,7 @@ void SdlHost::ShowStartWarning(const std::string& utf8Text) {
 
 uint32_t SdlHost::Ticks() { return TicksAt(LocalMsSinceMidnight()); }
 
-bool SdlHost::Usable() const { return window_ && !XConnectionLost(); }
+bool SdlHost::Usable() const { return window_ && !DisplayConnectionLost(); }
 
 void SdlHost::Pump() {
   if (!Usable()) return;
@@ -311,7 +314,7 @@ bool SdlHost::WaitForEvent(bool timed) {
 
 bool SdlHost::Drain() {
   bool any = false;
-  if (XConnectionLost()) return false;
+  if (DisplayConnectionLost()) return false;
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     Handle(event);
@@ -322,7 +325,8 @@ bool SdlHost::Drain() {
 
 void SdlHost::Handle(const SDL_Event& e) {
   switch (e.type) {
-    case SDL_QUIT:  // the window's close box
+    case SDL_QUIT:  // the window's close box, or a Wayland compositor gone
+      if (WaylandConnectionFailed(window_)) break;
       input_.keys().push_back(input::kAltX);
       break;
     case SDL_KEYDOWN: {
