@@ -87,38 +87,45 @@ std::string ClassFileName(const std::string& file, const std::string& className)
 int RunBilan(const std::vector<std::string>& args, std::string& out, std::string& err) {
   std::string folder, csv, html, journal, since, until;
   bool folderGiven = false;
+  // What each option's value is, as the message for a missing one says it.
+  struct Option {
+    const char* name;
+    std::string* into;
+    const char* missing;
+  } options[] = {
+      {"--csv", &csv, "il manque le nom du fichier (par exemple --csv bilan.csv)"},
+      {"--html", &html, "il manque le nom du fichier (par exemple --html bilan.html)"},
+      {"--journal", &journal, "il manque le nom du fichier (par exemple --journal seances.csv)"},
+      {"--depuis", &since, "il manque la date (--depuis 04/01/2027 ou --depuis 2027-01-04)"},
+      {"--jusqu-a", &until, "il manque la date (--jusqu-a 04/01/2027 ou --jusqu-a 2027-01-04)"},
+  };
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    auto value = [&](const char* name, std::string& into) {
-      std::string option = std::string("--") + name;
-      if (a == option) {
-        if (i + 1 >= args.size() || args[i + 1].empty()) return false;
-        into = args[++i];
-        return true;
-      }
-      into = a.substr(option.size() + 1);
-      return !into.empty();
-    };
     if (a == "--help" || a == "-h") {
       out += kUsage;
       return 0;
     }
-    bool ok = true;
-    if (a == "--csv" || a.rfind("--csv=", 0) == 0) ok = value("csv", csv);
-    else if (a == "--html" || a.rfind("--html=", 0) == 0) ok = value("html", html);
-    else if (a == "--journal" || a.rfind("--journal=", 0) == 0) ok = value("journal", journal);
-    else if (a == "--depuis" || a.rfind("--depuis=", 0) == 0) ok = value("depuis", since);
-    else if (a == "--jusqu-a" || a.rfind("--jusqu-a=", 0) == 0) ok = value("jusqu-a", until);
-    else if (a.size() > 1 && a[0] == '-') ok = false;
-    else if (folderGiven) ok = false;
-    else {
-      folder = a;
-      folderGiven = true;
+    const Option* option = nullptr;
+    for (const Option& o : options)
+      if (a == o.name || a.rfind(std::string(o.name) + "=", 0) == 0) option = &o;
+    if (option) {
+      // The value follows, or comes after "="; another option in its place is no value.
+      std::string value = a == option->name ? (i + 1 < args.size() ? args[i + 1] : "")
+                                            : a.substr(std::string(option->name).size() + 1);
+      if (value.empty() || value.rfind("--", 0) == 0) {
+        err += std::string("bilan : ") + option->name + " : " + option->missing + ".\n";
+        return 2;
+      }
+      if (a == option->name) ++i;
+      *option->into = value;
+      continue;
     }
-    if (!ok) {
+    if ((a.size() > 1 && a[0] == '-') || folderGiven) {
       err += "bilan : paramètre incompris : « " + a + " ».\n" + kUsage;
       return 2;
     }
+    folder = a;
+    folderGiven = true;
   }
   Period period;
   for (auto [text, day, option] : {std::tuple{&since, &period.from, "--depuis"},

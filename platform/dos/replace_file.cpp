@@ -1,8 +1,11 @@
 #include "platform/dos/replace_file.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <random>
 #include <string>
 
 #include "platform/dos/dos.h"
@@ -19,6 +22,22 @@ ReplaceResult ReplaceFile(std::string_view path, std::string_view bytes) {
     case UpdateResult::Refused: return ReplaceResult::CannotCreate;
     default: return ReplaceResult::WriteFailed;
   }
+}
+
+std::string WriteNewFile(std::string_view prefix, std::string_view suffix, std::string_view bytes) {
+  std::random_device seed;
+  std::mt19937_64 token((uint64_t(seed()) << 32) ^ seed() ^ uint64_t(getpid()));
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    char digits[17];
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(token()));
+    const std::string host = HostPath(std::string(prefix) + digits + std::string(suffix));
+    struct stat st;
+    if (lstat(host.c_str(), &st) == 0) continue;  // taken: another name
+    UpdateResult written = detail::WriteReplacing(host, bytes);
+    if (written != UpdateResult::Ok && written != UpdateResult::Unsure) return "";
+    return host.substr(host.rfind('/') + 1);
+  }
+  return "";
 }
 
 namespace {

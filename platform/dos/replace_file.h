@@ -22,6 +22,12 @@ enum class ReplaceResult {
 // `path` is a code page 437 path; a missing file is created under the name as given.
 ReplaceResult ReplaceFile(std::string_view path, std::string_view bytes);
 
+// A new file named `prefix` + 16 hex digits no other writer takes + `suffix` (prefix: a code
+// page 437 path), holding `bytes`: it appears whole or not at all (written beside it, synced,
+// renamed), with no lock, and never takes the place of another file. The name made (the
+// last part of the path, as the file system has it), or empty when it could not be made.
+std::string WriteNewFile(std::string_view prefix, std::string_view suffix, std::string_view bytes);
+
 // ReplaceFile for a set of files written at once (a report's pages): each one's bytes are
 // written as it is added, and the disk is waited for at the end for all of them, instead of
 // once a file. Each file, whenever the program stops, is the old one or the new one whole.

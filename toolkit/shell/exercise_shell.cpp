@@ -232,7 +232,16 @@ void ExerciseShell::RecordResult() {
   dos::SetWaitNotice(nullptr);
   if (!barNotice_.empty()) ShowInBar("");
   bool inPlace = saved == ScoreFileResult::Ok || saved == ScoreFileResult::Unsure;
-  if (started_ && !journaled_) WriteJournal(inPlace ? "oui" : "non");
+  if (started_ && !journaled_) {
+    if (saved == ScoreFileResult::Busy) {
+      // The lock stayed busy past the wait: the entry waits beside the journal, without a
+      // second wait for the pupil.
+      journaled_ = true;
+      KeepPendingEntry("", pupilCode.view(), RunEntry("non"));
+    } else {
+      WriteJournal(inPlace ? "oui" : "non");
+    }
+  }
   if (SessionEnding()) return;  // nobody is left to read a message
   Str n = IntToText(Score(), 2);
   host::Play(host::Cue::kEnd);

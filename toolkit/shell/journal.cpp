@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/replace_file.h"
 #include "platform/dos/update_file.h"
 #include "platform/text/cp437.h"
 #include "platform/text/csv.h"
@@ -17,6 +18,11 @@ namespace {
 constexpr size_t kMaxJournalFile = size_t(16) << 20;
 
 constexpr std::string_view kCutMark = "# ligne coupée : ";
+
+// An entry that waits beside the journal: CODE-attente-TOKEN.jnl (see journal.h).
+constexpr std::string_view kPendingMark = "-attente-";
+constexpr size_t kTokenDigits = 16;
+constexpr size_t kMaxPendingFile = 64 * 1024;  // a header and one entry
 
 constexpr std::string_view kEnds[] = {journal_end::kSucceeded, journal_end::kFailed,
                                       journal_end::kTooMany, journal_end::kLeft,
@@ -153,6 +159,8 @@ std::string JournalFileName(std::string_view code) { return std::string(code) + 
 std::string JournalArchiveName(std::string_view code, std::string_view day) {
   return std::string(code) + "-" + std::string(day) + ".jnl";
 }
+
+std::string JournalPendingPrefix(std::string_view code) { return std::string(code) + std::string(kPendingMark); }
 
 std::string JournalItemText(std::string_view text) {
   std::string out;
@@ -342,10 +350,27 @@ ScoreFileResult FromUpdate(dos::UpdateResult r) {
 
 bool InPlace(dos::UpdateResult r) { return r == dos::UpdateResult::Ok || r == dos::UpdateResult::Unsure; }
 
-// A journal's bytes (`exists` as read) with `line` added; past the bound, the oldest lines
-// are given to `archive` and taken off only when it answers that they are kept.
-void AddLine(std::string& bytes, bool exists, const std::string& line,
-             const std::function<bool(const std::string& moved)>& archive) {
+// The UTC seconds of a line's date, or false for a line that begins with none.
+bool LineTime(std::string_view line, int64_t& seconds) {
+  host::WallTime t;
+  if (line.size() < 25 || !ParseJournalTime(line.substr(0, 25), t)) return false;
+  seconds = t.seconds;
+  return true;
+}
+
+// Whether `line` (with its '\n') is a whole line of `bytes`.
+bool HasLine(std::string_view bytes, std::string_view line) {
+  for (size_t at = bytes.find(line); at != std::string_view::npos; at = bytes.find(line, at + 1))
+    if (at == 0 || bytes[at - 1] == '\n') return true;
+  return false;
+}
+
+// A journal's bytes (`exists` as read) with the waiting entries `pending` (whole lines, in
+// date order) each put at its date, those it already holds left out, then `line` added;
+// past the bound, the oldest lines are given to `archive` and taken off only when it
+// answers that they are kept.
+void AddLines(std::string& bytes, bool exists, const std::vector<std::string>& pending, const std::string& line,
+              const std::function<bool(const std::string& moved)>& archive) {
   if (!exists || bytes.empty()) {
     bytes = kJournalHeader;
   } else if (bytes.back() != '\n') {
@@ -355,10 +380,25 @@ void AddLine(std::string& bytes, bool exists, const std::string& line,
     bytes.insert(start == std::string::npos ? 0 : start + 1, kCutMark);
     bytes += '\n';
   }
+  const size_t first = bytes.compare(0, 5, "date;") == 0 ? bytes.find('\n') + 1 : 0;
+  for (const std::string& waiting : pending) {
+    // Already put in by a merge that stopped before it removed the entry's file.
+    if (HasLine(bytes, waiting)) continue;
+    int64_t when = 0, other = 0;
+    LineTime(waiting, when);
+    size_t at = bytes.size();
+    while (at > first) {
+      size_t start = at - 1 > first ? bytes.rfind('\n', at - 2) : std::string::npos;
+      start = start == std::string::npos || start < first ? first : start + 1;
+      if (!LineTime(std::string_view(bytes).substr(start, at - start), other) || other <= when) break;
+      at = start;
+    }
+    bytes.insert(at, waiting);
+  }
   bytes += line;
   if (bytes.size() <= kJournalBound) return;
   // The oldest lines, down to half the bound, go to the archive before they leave.
-  size_t body = bytes.compare(0, 5, "date;") == 0 ? bytes.find('\n') + 1 : 0;
+  size_t body = first;
   size_t cut = body;
   while (cut < bytes.size() && bytes.size() - cut > kJournalBound / 2) {
     size_t next = bytes.find('\n', cut);
@@ -368,6 +408,48 @@ void AddLine(std::string& bytes, bool exists, const std::string& line,
   if (cut == body) return;
   // Archived first, then taken off: at worst a line is in both, never in neither.
   if (archive(bytes.substr(body, cut - body))) bytes = std::string(kJournalHeader) + bytes.substr(cut);
+}
+
+// The entries of `code` waiting in files of their own in `dir`, read under the lock: the
+// files' paths and their entries' lines, in date order. A file that is not a whole entry is
+// left for the readers to report.
+struct Waiting {
+  std::vector<std::string> files, lines;
+};
+Waiting ReadWaiting(const dos::LockedFiles& files, std::string_view dir, std::string_view code) {
+  Waiting w;
+  std::vector<std::pair<int64_t, std::string>> dated;
+  std::string owner, day, bytes, why;
+  JournalEntry entry;
+  dos::SearchRec rec;
+  for (int found = dos::FindFirst(Joined(dir, JournalPendingPrefix(code) + "*.JNL"), 0, rec); found == dos::kOk;
+       found = dos::FindNext(rec)) {
+    bool waiting = false, exists = false;
+    if (!JournalFileOf(rec.name, owner, day, &waiting) || !waiting || !dos::SameName(owner, code)) continue;
+    const std::string path = Joined(dir, rec.name);
+    if (files.Read(path, kMaxPendingFile, bytes, exists) != dos::UpdateResult::Ok || !exists) continue;
+    std::vector<std::pair<int64_t, std::string>> lines;
+    bool whole = true;
+    for (size_t at = bytes.compare(0, 5, "date;") == 0 ? bytes.find('\n') + 1 : 0; whole && at < bytes.size();) {
+      size_t end = bytes.find('\n', at);
+      whole = end != std::string::npos &&
+              ParseJournalLine(std::string_view(bytes).substr(at, end - at), entry, why);
+      if (whole) lines.emplace_back(entry.seconds, bytes.substr(at, end + 1 - at));
+      at = end + 1;
+    }
+    if (!whole || lines.empty()) continue;
+    w.files.push_back(path);
+    dated.insert(dated.end(), lines.begin(), lines.end());
+  }
+  std::stable_sort(dated.begin(), dated.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& [when, line] : dated) w.lines.push_back(std::move(line));
+  return w;
+}
+
+// Once the journal holding them is in place, the files of the entries merged.
+void RemoveWaiting(const Waiting& w) {
+  for (const std::string& path : w.files) dos::DeleteFile(path);
 }
 
 bool Archive(const dos::LockedFiles& files, const std::string& archive, const std::string& moved) {
@@ -384,18 +466,34 @@ constexpr size_t kMaxScoreFile = size_t(1) << 20;
 
 }  // namespace
 
+ScoreFileResult KeepPendingEntry(std::string_view dir, std::string_view code, const JournalEntry& entry) {
+  if (!IsPupilCode(code)) return ScoreFileResult::Unavailable;
+  return dos::WriteNewFile(Joined(dir, JournalPendingPrefix(code)), ".jnl",
+                           std::string(kJournalHeader) + FormatJournalLine(entry))
+                 .empty()
+             ? ScoreFileResult::WriteFailed
+             : ScoreFileResult::Ok;
+}
+
 ScoreFileResult AppendJournal(std::string_view dir, std::string_view code,
                               const JournalEntry& entry) {
   if (!IsPupilCode(code)) return ScoreFileResult::Unavailable;
   const std::string line = FormatJournalLine(entry);
   const std::string journal = Joined(dir, JournalFileName(code));
   const std::string archive = Joined(dir, JournalArchiveName(code, entry.Day()));
-  return FromUpdate(dos::WithLockOf(Joined(dir, ScoreFileName(code)), [&](const dos::LockedFiles& files) {
+  Waiting waiting;
+  ScoreFileResult r = FromUpdate(dos::WithLockOf(Joined(dir, ScoreFileName(code)), [&](const dos::LockedFiles& files) {
+    waiting = ReadWaiting(files, dir, code);
     return files.Update(journal, kMaxJournalFile, [&](std::string& bytes, bool exists) {
-      AddLine(bytes, exists, line, [&](const std::string& moved) { return Archive(files, archive, moved); });
+      AddLines(bytes, exists, waiting.lines, line,
+               [&](const std::string& moved) { return Archive(files, archive, moved); });
       return true;
     });
   }));
+  if (r == ScoreFileResult::Ok) RemoveWaiting(waiting);
+  // The lock stayed busy past the wait: the entry waits for the next holder.
+  if (r == ScoreFileResult::Busy && KeepPendingEntry(dir, code, entry) == ScoreFileResult::Ok) return ScoreFileResult::Ok;
+  return r;
 }
 
 ScoreFileResult SaveResultWithJournal(std::string_view code, ScoreRecord& current,
@@ -406,7 +504,8 @@ ScoreFileResult SaveResultWithJournal(std::string_view code, ScoreRecord& curren
   const std::string line = FormatJournalLine(entry);
   const std::string score = ScoreFileName(code), journal = JournalFileName(code);
   const std::string archive = JournalArchiveName(code, entry.Day());
-  return FromUpdate(dos::UnderLock(score, [&](dos::LockedFiles& files) {
+  Waiting waiting;
+  ScoreFileResult saved = FromUpdate(dos::UnderLock(score, [&](dos::LockedFiles& files) {
     std::string sco, jnl;
     bool there = false, had = false;
     if (dos::UpdateResult r = files.Read(score, kMaxScoreFile, sco, there); r != dos::UpdateResult::Ok) return r;
@@ -418,23 +517,34 @@ ScoreFileResult SaveResultWithJournal(std::string_view code, ScoreRecord& curren
       journalFault = true;
       return r;
     }
+    waiting = ReadWaiting(files, "", code);
     CountResult(sco, current, pupil);
-    AddLine(jnl, had, line, [&](const std::string& moved) { return Archive(files, archive, moved); });
+    AddLines(jnl, had, waiting.lines, line, [&](const std::string& moved) { return Archive(files, archive, moved); });
     if (dos::UpdateResult r = files.Replace(journal, jnl); r != dos::UpdateResult::Ok) {
       journalFault = true;
       return r;
     }
     return files.Replace(score, sco);
   }));
+  if (saved == ScoreFileResult::Ok) RemoveWaiting(waiting);
+  return saved;
 }
 
-bool JournalFileOf(std::string_view name, std::string& code, std::string& day) {
+bool JournalFileOf(std::string_view name, std::string& code, std::string& day, bool* pending) {
   std::string upper;
   for (char c : name) upper += (c >= 'a' && c <= 'z') ? char(c - 32) : c;
   if (upper.size() < 5 || upper.compare(upper.size() - 4, 4, ".JNL") != 0) return false;
   std::string stem = upper.substr(0, upper.size() - 4);
   day.clear();
-  if (stem.size() > 11 && stem[stem.size() - 11] == '-') {
+  if (pending) *pending = false;
+  const size_t tail = kPendingMark.size() + kTokenDigits;
+  if (stem.size() > tail && stem.compare(stem.size() - tail, kPendingMark.size(), "-ATTENTE-") == 0) {
+    // An entry waiting for the next holder of the lock: told only to a caller who asks.
+    if (!pending || stem.find_first_not_of("0123456789ABCDEF", stem.size() - kTokenDigits) != std::string::npos)
+      return false;
+    *pending = true;
+    stem.resize(stem.size() - tail);
+  } else if (stem.size() > 11 && stem[stem.size() - 11] == '-') {
     // An archive is named after a day; another name only begins like it.
     host::WallTime t;
     std::string d = std::string(name.substr(stem.size() - 10, 10));
@@ -449,19 +559,24 @@ bool JournalFileOf(std::string_view name, std::string& code, std::string& day) {
 
 std::vector<std::string> JournalFiles(std::string_view dir, std::string_view code) {
   std::vector<std::pair<std::string, std::string>> archives;  // day, name
+  std::vector<std::string> waiting;
   std::string current, ucode(code), owner, day;
   for (char& c : ucode) c = (c >= 'a' && c <= 'z') ? char(c - 32) : c;
   dos::SearchRec rec;
   for (int found = dos::FindFirst(Joined(dir, std::string(code) + "*.JNL"), 0, rec); found == dos::kOk;
        found = dos::FindNext(rec)) {
-    if (!JournalFileOf(rec.name, owner, day) || owner != ucode) continue;
-    if (day.empty()) current = rec.name;
+    bool pending = false;
+    if (!JournalFileOf(rec.name, owner, day, &pending) || owner != ucode) continue;
+    if (pending) waiting.push_back(rec.name);
+    else if (day.empty()) current = rec.name;
     else archives.emplace_back(day, rec.name);
   }
   std::sort(archives.begin(), archives.end());
+  std::sort(waiting.begin(), waiting.end());
   std::vector<std::string> names;
   for (auto& [d, name] : archives) names.push_back(std::move(name));
   if (!current.empty()) names.push_back(current);
+  names.insert(names.end(), waiting.begin(), waiting.end());
   return names;
 }
 
