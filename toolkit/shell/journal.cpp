@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 
 #include "platform/dos/dos.h"
 #include "platform/dos/replace_file.h"
@@ -358,11 +359,12 @@ bool LineTime(std::string_view line, int64_t& seconds) {
   return true;
 }
 
-// Whether `line` (with its '\n') is a whole line of `bytes`.
-bool HasLine(std::string_view bytes, std::string_view line) {
+// How many whole lines of `bytes` are `line` (with its '\n').
+size_t CountLine(std::string_view bytes, std::string_view line) {
+  size_t n = 0;
   for (size_t at = bytes.find(line); at != std::string_view::npos; at = bytes.find(line, at + 1))
-    if (at == 0 || bytes[at - 1] == '\n') return true;
-  return false;
+    if (at == 0 || bytes[at - 1] == '\n') ++n;
+  return n;
 }
 
 // A journal's bytes (`exists` as read) with the waiting entries `pending` (whole lines, in
@@ -381,9 +383,16 @@ void AddLines(std::string& bytes, bool exists, const std::vector<std::string>& p
     bytes += '\n';
   }
   const size_t first = bytes.compare(0, 5, "date;") == 0 ? bytes.find('\n') + 1 : 0;
+  // Already put in by a merge that stopped before it removed the entries' files: as many as
+  // the journal holds of each line (two runs may end with the very same line).
+  const std::string before = pending.empty() ? std::string() : bytes;
+  std::map<std::string_view, size_t> already;
   for (const std::string& waiting : pending) {
-    // Already put in by a merge that stopped before it removed the entry's file.
-    if (HasLine(bytes, waiting)) continue;
+    auto seen = already.try_emplace(waiting, 0).first;
+    if (seen->second < CountLine(before, waiting)) {
+      ++seen->second;
+      continue;
+    }
     int64_t when = 0, other = 0;
     LineTime(waiting, when);
     size_t at = bytes.size();

@@ -340,6 +340,11 @@ TEST(Journal, AWaitingEntryAlreadyInTheJournalIsNotPutInTwice) {
   ASSERT_EQ(AppendJournal(dir.path(), "ANNE", At("2027-03-15T10:30:00+01:00", 4)), ScoreFileResult::Ok);
   EXPECT_EQ(Durations(ReadAll(dir / "ANNE.jnl")), (std::vector<int>{1, 2, 3, 4}));
   EXPECT_EQ(WaitingFiles(dir), std::vector<std::string>{});
+  // Two runs that ended with the very same line, both waiting: both are put in.
+  for (int i = 0; i < 2; ++i)
+    ASSERT_EQ(KeepPendingEntry(dir.path(), "ANNE", At("2027-03-15T10:40:00+01:00", 5)), ScoreFileResult::Ok);
+  ASSERT_EQ(AppendJournal(dir.path(), "ANNE", At("2027-03-15T10:50:00+01:00", 6)), ScoreFileResult::Ok);
+  EXPECT_EQ(Durations(ReadAll(dir / "ANNE.jnl")), (std::vector<int>{1, 2, 3, 4, 5, 5, 6}));
 }
 
 // The end of a run with points: its record and its entry change together, under one hold
