@@ -275,7 +275,12 @@ JournalEntry ExerciseShell::RunEntry(std::string_view saved) const {
 void ExerciseShell::WriteJournal(std::string_view saved) {
   journaled_ = true;
   // Nothing is shown: the pupil's concern is the score, whose saving has its own message.
-  AppendJournal("", pupilCode.view(), RunEntry(saved));
+  // A journal that cannot be read or written (rights left wrong, a damaged file) keeps
+  // the entry waiting beside it, where bilan reads it and the next holder who can write
+  // the journal puts it in.
+  JournalEntry entry = RunEntry(saved);
+  if (AppendJournal("", pupilCode.view(), entry) != ScoreFileResult::Ok)
+    KeepPendingEntry("", pupilCode.view(), entry);
 }
 
 Str ExerciseShell::FailureText(const Str& score) const {
