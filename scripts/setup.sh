@@ -12,8 +12,9 @@ set -euo pipefail
 build=(g++ cmake ninja-build pkg-config gzip libsdl2-dev libpng-dev console-setup-linux libgtest-dev
        libjpeg62-turbo-dev libgif-dev libwebp-dev libstb-dev
        libcpp-httplib-dev nlohmann-json3-dev libespeak-ng-dev espeak-ng-data)
-# A real window under a virtual X server, driven and captured.
-window=(xvfb xdotool x11-apps)
+# A real window under a virtual X server, driven and captured; a Wayland compositor nested
+# in it for SDL's Wayland driver.
+window=(xvfb xdotool x11-apps weston)
 # Fuzzing and sanitizers (clang's libFuzzer and runtimes; llvm for symbolised reports).
 fuzz=(clang libclang-rt-14-dev llvm)
 # A real network folder: sshfs over a local sshd, and SMB (Samba on 127.0.0.1, smbnetfs).

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/mounts.h"
 #include "platform/dos/replace_file.h"
 #include "platform/text/cp437.h"
 #include "teacher/reports.h"
@@ -39,11 +40,37 @@ constexpr const char* kUsage =
     "Code de sortie : 0 tout va bien, 1 des fichiers ou dossiers abîmés ou illisibles (ils\n"
     "sont signalés, les autres sont comptés), 2 mauvaise utilisation.\n";
 
-bool Write(const std::string& fileUtf8, const std::string& bytes, std::string& err) {
-  if (dos::ReplaceFile(cp437::FromUtf8(fileUtf8), bytes) == dos::ReplaceResult::Ok) return true;
-  err += "bilan : impossible d'écrire le fichier « " + fileUtf8 + " ».\n";
-  return false;
-}
+// The report's files, put in place together at the end (the disk waited for once).
+class Outputs {
+ public:
+  bool Write(const std::string& fileUtf8, const std::string& bytes, std::string& err) {
+    std::string path = cp437::FromUtf8(fileUtf8);
+    if (batch_.Add(path, bytes) == dos::ReplaceResult::Ok) {
+      names_.emplace_back(std::move(path), fileUtf8);
+      return true;
+    }
+    err += Failure(fileUtf8);
+    return false;
+  }
+  // False when some file could not be put in place (said in `err`).
+  bool Finish(std::string& err) {
+    std::vector<std::string> failed = batch_.Finish();
+    for (const std::string& path : failed)
+      for (const auto& [added, shown] : names_)
+        if (added == path) {
+          err += Failure(shown);
+          break;
+        }
+    return failed.empty();
+  }
+
+ private:
+  static std::string Failure(const std::string& fileUtf8) {
+    return "bilan : impossible d'écrire le fichier « " + fileUtf8 + " ».\n";
+  }
+  dos::ReplaceBatch batch_;
+  std::vector<std::pair<std::string, std::string>> names_;  // as added, as shown
+};
 
 }  // namespace
 
@@ -60,38 +87,45 @@ std::string ClassFileName(const std::string& file, const std::string& className)
 int RunBilan(const std::vector<std::string>& args, std::string& out, std::string& err) {
   std::string folder, csv, html, journal, since, until;
   bool folderGiven = false;
+  // What each option's value is, as the message for a missing one says it.
+  struct Option {
+    const char* name;
+    std::string* into;
+    const char* missing;
+  } options[] = {
+      {"--csv", &csv, "il manque le nom du fichier (par exemple --csv bilan.csv)"},
+      {"--html", &html, "il manque le nom du fichier (par exemple --html bilan.html)"},
+      {"--journal", &journal, "il manque le nom du fichier (par exemple --journal seances.csv)"},
+      {"--depuis", &since, "il manque la date (--depuis 04/01/2027 ou --depuis 2027-01-04)"},
+      {"--jusqu-a", &until, "il manque la date (--jusqu-a 04/01/2027 ou --jusqu-a 2027-01-04)"},
+  };
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    auto value = [&](const char* name, std::string& into) {
-      std::string option = std::string("--") + name;
-      if (a == option) {
-        if (i + 1 >= args.size() || args[i + 1].empty()) return false;
-        into = args[++i];
-        return true;
-      }
-      into = a.substr(option.size() + 1);
-      return !into.empty();
-    };
     if (a == "--help" || a == "-h") {
       out += kUsage;
       return 0;
     }
-    bool ok = true;
-    if (a == "--csv" || a.rfind("--csv=", 0) == 0) ok = value("csv", csv);
-    else if (a == "--html" || a.rfind("--html=", 0) == 0) ok = value("html", html);
-    else if (a == "--journal" || a.rfind("--journal=", 0) == 0) ok = value("journal", journal);
-    else if (a == "--depuis" || a.rfind("--depuis=", 0) == 0) ok = value("depuis", since);
-    else if (a == "--jusqu-a" || a.rfind("--jusqu-a=", 0) == 0) ok = value("jusqu-a", until);
-    else if (a.size() > 1 && a[0] == '-') ok = false;
-    else if (folderGiven) ok = false;
-    else {
-      folder = a;
-      folderGiven = true;
+    const Option* option = nullptr;
+    for (const Option& o : options)
+      if (a == o.name || a.rfind(std::string(o.name) + "=", 0) == 0) option = &o;
+    if (option) {
+      // The value follows, or comes after "="; another option in its place is no value.
+      std::string value = a == option->name ? (i + 1 < args.size() ? args[i + 1] : "")
+                                            : a.substr(std::string(option->name).size() + 1);
+      if (value.empty() || value.rfind("--", 0) == 0) {
+        err += std::string("bilan : ") + option->name + " : " + option->missing + ".\n";
+        return 2;
+      }
+      if (a == option->name) ++i;
+      *option->into = value;
+      continue;
     }
-    if (!ok) {
+    if ((a.size() > 1 && a[0] == '-') || folderGiven) {
       err += "bilan : paramètre incompris : « " + a + " ».\n" + kUsage;
       return 2;
     }
+    folder = a;
+    folderGiven = true;
   }
   Period period;
   for (auto [text, day, option] : {std::tuple{&since, &period.from, "--depuis"},
@@ -136,6 +170,9 @@ int RunBilan(const std::vector<std::string>& args, std::string& out, std::string
 
   const std::string date = Today();
   const std::string shownFolder = folderGiven ? folder : std::string(".");
+  // A mount that hides other PCs' writes leaves their latest results out of the report.
+  if (std::string unsafe = dos::UnsafeMountWarning("le dossier", shownFolder); !unsafe.empty())
+    err += "bilan : " + unsafe + "\n";
   // The entries' details are only written out by --journal; the rest counts them as read.
   SchoolResults school = ReadFolder(dir, period, !journal.empty());
   if (!school.IsSchool() && school.classes[0].unreadable) {
@@ -158,19 +195,20 @@ int RunBilan(const std::vector<std::string>& args, std::string& out, std::string
     status = 1;
   }
 
+  Outputs files;
   std::vector<const ClassResults*> all;
   for (const ClassResults& c : school.classes) all.push_back(&c);
   if (!csv.empty()) {
     if (school.IsSchool())
       for (const ClassResults& c : school.classes)
-        if (!Write(ClassFileName(csv, c.name), CsvReport({&c}), err)) status = 1;
-    if (!Write(csv, CsvReport(all), err)) status = 1;
+        if (!files.Write(ClassFileName(csv, c.name), CsvReport({&c}), err)) status = 1;
+    if (!files.Write(csv, CsvReport(all), err)) status = 1;
   }
   if (!journal.empty()) {
     if (school.IsSchool())
       for (const ClassResults& c : school.classes)
-        if (!Write(ClassFileName(journal, c.name), JournalCsv({&c}), err)) status = 1;
-    if (!Write(journal, JournalCsv(all), err)) status = 1;
+        if (!files.Write(ClassFileName(journal, c.name), JournalCsv({&c}), err)) status = 1;
+    if (!files.Write(journal, JournalCsv(all), err)) status = 1;
   }
   if (!html.empty()) {
     if (school.IsSchool()) {
@@ -179,13 +217,14 @@ int RunBilan(const std::vector<std::string>& args, std::string& out, std::string
       for (const ClassResults& c : school.classes) {
         std::string file = ClassFileName(html, c.name);
         pages.push_back(file.substr(file.rfind('/') + 1));
-        if (!Write(file, HtmlReport(c, date, summaryName), err)) status = 1;
+        if (!files.Write(file, HtmlReport(c, date, summaryName), err)) status = 1;
       }
-      if (!Write(html, HtmlSchoolSummary(school, date, pages), err)) status = 1;
-    } else if (!Write(html, HtmlReport(school.classes[0], date), err)) {
+      if (!files.Write(html, HtmlSchoolSummary(school, date, pages), err)) status = 1;
+    } else if (!files.Write(html, HtmlReport(school.classes[0], date), err)) {
       status = 1;
     }
   }
+  if (!files.Finish(err)) status = 1;
   return status;
 }
 

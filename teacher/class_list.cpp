@@ -119,9 +119,14 @@ std::vector<std::pair<std::string, std::vector<std::string>>> PupilFiles(std::st
     }
     for (; found == dos::kOk; found = dos::FindNext(rec)) {
       std::string stem = rec.name.substr(0, rec.name.rfind('.'));
-      // An archive of a journal, CODE-AAAA-MM-JJ.jnl, belongs to CODE.
+      // An archive of a journal, CODE-AAAA-MM-JJ.jnl, and a waiting entry's file,
+      // CODE-attente-TOKEN.jnl, belong to CODE.
+      std::string code, day;
+      bool waiting = false;
       size_t n = stem.size();
-      if (pattern[2] == 'J' && n > 11 && stem[n - 11] == '-' && stem[n - 6] == '-' && stem[n - 3] == '-')
+      if (pattern[2] == 'J' && tk::JournalFileOf(rec.name, code, day, &waiting))
+        stem = stem.substr(0, code.size());
+      else if (pattern[2] == 'J' && n > 11 && stem[n - 11] == '-' && stem[n - 6] == '-' && stem[n - 3] == '-')
         stem = stem.substr(0, n - 11);
       add(stem, rec.name);
     }

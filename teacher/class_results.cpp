@@ -79,15 +79,20 @@ std::pair<std::string, std::string> ColumnOf(const tk::JournalEntry& e) {
 }
 
 // The journals and their archives in the folder, by pupil code (in capitals), each pupil's
-// oldest archive first and the journal itself last.
+// oldest archive first, then the journal itself, then the files of entries waiting to be put
+// into it (their key begins with kWaiting).
+constexpr std::string_view kWaiting = "~~";
 using JournalNames = std::map<std::string, std::vector<std::pair<std::string, std::string>>>;
 JournalNames ListJournals(std::string_view dir) {
   JournalNames byCode;
   std::vector<std::string> names;
   ListFiles(dir, "*.JNL", 0, names);
   std::string code, day;
-  for (const std::string& name : names)
-    if (tk::JournalFileOf(name, code, day)) byCode[code].emplace_back(day.empty() ? "~" : day, name);
+  for (const std::string& name : names) {
+    bool waiting = false;
+    if (tk::JournalFileOf(name, code, day, &waiting))
+      byCode[code].emplace_back(waiting ? std::string(kWaiting) + name : day.empty() ? "~" : day, name);
+  }
   for (auto& [c, files] : byCode) std::sort(files.begin(), files.end());
   return byCode;
 }
@@ -107,21 +112,42 @@ void ReadJournal(const std::string& dir, const std::vector<std::pair<std::string
                  Reading& reading, Pupil& pupil) {
   const Period& period = reading.period;
   std::vector<FileProblem>& problems = reading.problems;
+  // A waiting entry that is also in the journal (the files of entries put into it are
+  // removed just after) counts once: the lines of the journal are kept to tell.
+  const bool anyWaiting = !files.empty() && files.back().first.rfind(kWaiting, 0) == 0;
+  std::multiset<std::string> journalLines;
   for (const auto& [day, name] : files) {
     pupil.hasJournal = true;
+    const bool waiting = day.rfind(kWaiting, 0) == 0;
     std::vector<tk::JournalProblem> damaged;
     int err = 0;
     tk::ScoreFileResult read = tk::ReadJournalFile(
         dir + name,
         [&](tk::JournalEntry& e) {
+          if (anyWaiting) {
+            std::string line = tk::FormatJournalLine(e);
+            if (!waiting) {
+              journalLines.insert(std::move(line));
+            } else if (auto found = journalLines.find(line); found != journalLines.end()) {
+              journalLines.erase(found);
+              return;
+            }
+          }
           if (!period.Holds(e)) return;
           auto key = ColumnOf(e);
           if (!e.detail.empty()) {
             bool series = key.first == kFractions && !key.second.empty();
             TallyEntry(e, series, reading.tallies[key]);
           }
-          if (!reading.keepDetails) e.detail.clear();
-          pupil.journal.push_back(std::move(e));
+          if (reading.keepDetails) {
+            pupil.journal.push_back(std::move(e));
+          } else {
+            // The details stay with the reader's entry, whose strings the next line reuses.
+            std::vector<std::string> detail;
+            detail.swap(e.detail);
+            pupil.journal.push_back(std::move(e));
+            e.detail.swap(detail);
+          }
           pupil.journalKeys.push_back(std::move(key));
         },
         &damaged, &err);

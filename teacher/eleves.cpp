@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/mounts.h"
 #include "platform/text/cp437.h"
 #include "teacher/class_list.h"
 #include "teacher/paths.h"
@@ -91,12 +92,28 @@ int RunEleves(const std::vector<std::string>& args, std::string& out, std::strin
       out += kUsage;
       return 0;
     }
-    std::optional<std::string>* into = a == "--dossier" ? &folder : a == "--nom" ? &surname
-                                       : a == "--prenom" || a == "--prénom" ? &firstName
-                                       : a == "--classe" ? &className : nullptr;
-    if (into) {
-      if (i + 1 >= args.size() || into->has_value()) return bad(a);
-      *into = args[++i];
+    // Each option with its value, and what is missing when it has none.
+    struct Option {
+      std::optional<std::string>* into;
+      const char* missing;
+    };
+    const Option option =
+        a == "--dossier" ? Option{&folder, "il manque le dossier de la classe"}
+        : a == "--nom" ? Option{&surname, "il manque le nom"}
+        : a == "--prenom" || a == "--prénom" ? Option{&firstName, "il manque le prénom"}
+        : a == "--classe" ? Option{&className, "il manque la classe (par exemple --classe CE2)"}
+                          : Option{nullptr, nullptr};
+    if (option.into) {
+      // Another option in the place of the value is no value.
+      if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+        err += "eleves : " + a + " : " + option.missing + ".\n";
+        return 2;
+      }
+      if (option.into->has_value()) {
+        err += "eleves : " + a + " est donné deux fois.\n";
+        return 2;
+      }
+      *option.into = args[++i];
       continue;
     }
     if (a.size() > 1 && a[0] == '-') return bad(a);
@@ -115,6 +132,8 @@ int RunEleves(const std::vector<std::string>& args, std::string& out, std::strin
     err += "eleves : « " + shownFolder + " » n'est pas un dossier.\n";
     return 2;
   }
+  if (std::string unsafe = dos::UnsafeMountWarning("le dossier", shownFolder); !unsafe.empty())
+    err += "eleves : " + unsafe + "\n";
   if ((command != "corrige") && (surname || firstName || className)) return bad(surname ? "--nom" : firstName ? "--prenom" : "--classe");
   if (!known) {
     ClassListing list = ListPupils(dir);
@@ -126,8 +145,17 @@ int RunEleves(const std::vector<std::string>& args, std::string& out, std::strin
     for (const FileProblem& p : list.problems) err += "eleves : " + p.file + " : " + p.reason + ".\n";
     return list.problems.empty() ? 0 : 1;
   }
+  // A command without the word it works on.
+  auto missing = [&](const char* what) {
+    err += "eleves : " + command + " : " + what + ".\n";
+    return 2;
+  };
+  if (words.size() < 2 && (command == "ajoute" || command == "corrige" || command == "retire"))
+    return missing(command == "ajoute" ? "il manque le fichier des élèves (par exemple eleves ajoute "
+                                         "classe.csv)"
+                                       : "il manque le code de l'élève");
   if (command == "ajoute") {
-    if (words.size() != 2) return bad(words.size() < 2 ? command : words[2]);
+    if (words.size() != 2) return bad(words[2]);
     std::string bytes;
     dos::Handle h;
     int rc = dos::Open(cp437::FromUtf8(words[1]), dos::Access::Read, h);
@@ -151,7 +179,7 @@ int RunEleves(const std::vector<std::string>& args, std::string& out, std::strin
     return Report(change, out, err);
   }
   if (command == "corrige") {
-    if (words.size() != 2) return bad(words.size() < 2 ? command : words[2]);
+    if (words.size() != 2) return bad(words[2]);
     if (!surname && !firstName && !className) {
       err += "eleves : que corriger ? --nom, --prenom ou --classe.\n";
       return 2;
@@ -170,7 +198,7 @@ int RunEleves(const std::vector<std::string>& args, std::string& out, std::strin
     }
     return Report(ArchiveClass(dir, name), out, err);
   }
-  if (words.size() < 2 || words.size() > 3) return bad(words.size() < 2 ? command : words[3]);
+  if (words.size() > 3) return bad(words[3]);
   std::string name = words.size() == 3 ? words[2] : "";
   if (!name.empty() && PortableName(name) != name) {
     err += "eleves : « " + name + " » : un nom d'archive fait de lettres sans accent, de chiffres, "

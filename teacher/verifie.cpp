@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/mounts.h"
 #include "platform/text/cp437.h"
 #include "teacher/checks.h"
 #include "teacher/paths.h"
@@ -50,14 +51,28 @@ int RunVerifie(const std::vector<std::string>& args, const std::string& programs
       out += kUsage;
       return 0;
     }
+    // An option's value follows it, or comes after "="; another option in its place is none.
+    auto valueOf = [&](const std::string& name, std::string& into) {
+      into = a == name ? (i + 1 < args.size() ? args[i + 1] : "") : a.substr(name.size() + 1);
+      if (into.empty() || into.rfind("--", 0) == 0) return false;
+      if (a == name) ++i;
+      return true;
+    };
     if (a == "--classe") {
       inClass = true;
-    } else if (a == "--apercu" && i + 1 < args.size() && !args[i + 1].empty()) {
-      preview = args[++i];
-    } else if (a.rfind("--apercu=", 0) == 0 && a.size() > 9) {
-      preview = a.substr(9);
+    } else if (a == "--apercu" || a.rfind("--apercu=", 0) == 0) {
+      if (!valueOf("--apercu", preview)) {
+        err += "verifie : --apercu : il manque le nom du dossier où écrire les aperçus (par "
+               "exemple --apercu apercus).\n";
+        return 2;
+      }
     } else if (a == "--tirages" || a.rfind("--tirages=", 0) == 0) {
-      std::string value = a == "--tirages" ? (i + 1 < args.size() ? args[++i] : "") : a.substr(10);
+      std::string value;
+      if (!valueOf("--tirages", value)) {
+        err += "verifie : --tirages : il manque le nombre de plateaux, de 1 à 20 (par exemple "
+               "--tirages 5).\n";
+        return 2;
+      }
       draws = value.size() >= 1 && value.size() <= 2 &&
                       value.find_first_not_of("0123456789") == std::string::npos
                   ? std::stoi(value)
@@ -112,6 +127,8 @@ int RunVerifie(const std::vector<std::string>& args, const std::string& programs
       return 2;
     }
     tk::TeacherDir = cp437::FromUtf8(WithSlash(classFolder.path)) + std::string(tk::kTeacherFolder) + "/";
+    std::string unsafe = dos::UnsafeMountWarning("le dossier de la classe", classFolder.path);
+    if (!unsafe.empty()) err += "verifie : " + unsafe + "\n";
   }
 
   std::vector<Finding> findings;

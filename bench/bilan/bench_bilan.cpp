@@ -131,6 +131,20 @@ Timed TimeReport(const fs::path& top, int runs, bool journal) {
   return t;
 }
 
+// "best 1.0, median 2.0, worst 3.0 ms" of sorted figures.
+std::string Spread(const std::vector<double>& sorted) {
+  char text[96];
+  std::snprintf(text, sizeof text, "best %.1f, median %.1f, worst %.1f ms", sorted.front(),
+                sorted[sorted.size() / 2], sorted.back());
+  return text;
+}
+
+void PrintReport(const Timed& t, int runs, const char* target) {
+  std::printf("report (read + table + CSV + HTML) over %d runs, target %s:\n  wall      %s\n"
+              "  processor %s\n",
+              runs, target, Spread(t.ms).c_str(), Spread(t.cpu).c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -147,7 +161,7 @@ int main(int argc, char** argv) {
   MakeSchool(top / "ecole");
   fs::create_directories(top / "sorties");
 
-    Timed plain = TimeReport(top, runs, false);
+  Timed plain = TimeReport(top, runs, false);
   uintmax_t csv = 0, html = 0;
   for (const auto& e : fs::directory_iterator(top / "sorties"))
     (e.path().extension() == ".csv" ? csv : html) += e.file_size();
@@ -155,9 +169,7 @@ int main(int argc, char** argv) {
               kClasses * kPupils, kResults);
   std::printf("without journals: table %zu KB, CSV %ju KB, HTML %ju KB (41 files each)\n",
               plain.tableBytes / 1024, csv / 1024, html / 1024);
-  std::printf("report (read + table + CSV + HTML): best %.1f ms, median %.1f ms over %d runs "
-              "(target < 200 ms); processor time best %.1f ms\n",
-              plain.ms.front(), plain.ms[plain.ms.size() / 2], runs, plain.cpu.front());
+  PrintReport(plain, runs, "< 200 ms");
 
   AddJournals(top / "ecole");
   fs::remove_all(top / "sorties");
@@ -171,13 +183,10 @@ int main(int argc, char** argv) {
   std::printf("with a year of journals (%d entries a pupil, %ju MB in all): table %zu KB, CSV %ju "
               "KB, HTML %ju KB\n",
               kEntries, journals >> 20, dated.tableBytes / 1024, sheets / 1024, pages / 1024);
-  std::printf("report (read + table + CSV + HTML): best %.1f ms, median %.1f ms over %d runs "
-              "(target < 500 ms); processor time best %.1f ms\n",
-              dated.ms.front(), dated.ms[dated.ms.size() / 2], runs, dated.cpu.front());
+  PrintReport(dated, runs, "< 500 ms");
   Timed entries = TimeReport(top, runs, true);
-  std::printf("every entry as CSV (--journal, %ju MB): best %.1f ms, median %.1f ms\n",
-              uintmax_t(fs::file_size(top / "sorties/seances.csv")) >> 20, entries.ms.front(),
-              entries.ms[entries.ms.size() / 2]);
+  std::printf("every entry as CSV (--journal, %ju MB): wall %s\n",
+              uintmax_t(fs::file_size(top / "sorties/seances.csv")) >> 20, Spread(entries.ms).c_str());
 
   // An end of a run: one entry appended to a year's journal, under the score file's lock.
   const fs::path cls = top / "ecole/CLASSE1";

@@ -409,6 +409,104 @@ TEST(FractionGame, EveryEndOfARunIsOneEntryOfTheJournal) {
   }
 }
 
+// A save that finds the pupil's lock kept past the wait by a run of another PC: the result
+// is not saved (the pupil is told), the run's entry waits beside the journal, bilan counts
+// it, and the next run's save puts it into the journal before its own.
+TEST(FractionGame, AnEntryWhoseSaveFoundTheLockBusyIsPutInByTheNextRun) {
+  std::string series;
+  for (const char* f : {"f01.pcx", "f03.pcx", "f04.pcx"}) series += std::string("F=") + f + "\r\nQ=?\r\nN=1\r\nD=2\r\n";
+  e2e::TempDir files;
+  files.Write("series.dat", series);
+  Controls c = FindControls();
+  const std::string right = Answer(c, "1", "2");
+  const std::string header = PupilFile("Dupont", "Jean", "CE1");
+  Game g({SeriesPath(files / "series.dat"), "ANNE"});
+  g.Give("ANNE.sco", header);
+  g.Give(".ANNE.sco.lck", "SALLE-3 4242 1799049600 0123456789abcdef 0\n");
+  g.Give("script.txt", right + right + right + "key Enter\nkey Enter\n");
+  const std::vector<std::string> args{"--script=script.txt", "--seed=1", SeriesPath(files / "series.dat"), "ANNE"};
+  e2e::RunResult r = e2e::Run(e2e::ProgramPath("fraction"), args, g.dir().path(), {"SUITE_LOCK_WAIT=300"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(g.Read("ANNE.sco"), header);
+  EXPECT_FALSE(g.Has("ANNE.jnl"));
+  std::vector<std::string> waiting;
+  for (const auto& e : fs::directory_iterator(g.dir().path()))
+    if (e.path().filename().string().rfind("ANNE-attente-", 0) == 0) waiting.push_back(e.path().filename());
+  ASSERT_EQ(waiting.size(), 1u);
+  auto kept = shell_e2e::JournalEntries(g.Read(waiting[0]));
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].saved, "non");
+  EXPECT_EQ(kept[0].score, 100);
+  EXPECT_EQ(kept[0].end, "réussi");
+
+  e2e::RunResult b = e2e::Run(e2e::ProgramPath("bilan"), {".", "--journal", "seances.csv"}, g.dir().path());
+  EXPECT_EQ(b.exitCode, 0) << b.err;
+  const std::string sheet = g.Read("seances.csv");
+  EXPECT_EQ(std::count(sheet.begin(), sheet.end(), '\n'), 2) << sheet;
+  EXPECT_NE(sheet.find(";04/01/2027;"), std::string::npos) << sheet;
+
+  fs::remove(g.dir() / ".ANNE.sco.lck");
+  r = e2e::Run(e2e::ProgramPath("fraction"), args, g.dir().path(), {"SUITE_DATE=2027-01-05"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(g.Read("ANNE.sco"), header + RecordBytes("", "FRACTION", 1, 100));
+  auto journal = shell_e2e::JournalEntries(g.Read("ANNE.jnl"));
+  ASSERT_EQ(journal.size(), 2u);
+  EXPECT_EQ(journal[0].Day(), "2027-01-04");
+  EXPECT_EQ(journal[0].saved, "non");
+  EXPECT_EQ(journal[1].Day(), "2027-01-05");
+  EXPECT_EQ(journal[1].saved, "oui");
+  EXPECT_FALSE(g.Has(waiting[0]));
+}
+
+// A journal that cannot be written (here a folder stands in its name, as a file of another
+// account's rights would for the pupil) never loses an entry: the result goes to the score
+// file, the entry waits beside the journal, and once the journal can be written the next
+// run puts the waiting entries in before its own.
+TEST(FractionGame, AnEntryTheJournalCannotTakeWaitsBesideIt) {
+  std::string series;
+  for (const char* f : {"f01.pcx", "f03.pcx", "f04.pcx"}) series += std::string("F=") + f + "\r\nQ=?\r\nN=1\r\nD=2\r\n";
+  e2e::TempDir files;
+  files.Write("series.dat", series);
+  Controls c = FindControls();
+  const std::string right = Answer(c, "1", "2");
+  const std::string header = PupilFile("Dupont", "Jean", "CE1");
+  Game g({SeriesPath(files / "series.dat"), "ANNE"});
+  g.Give("ANNE.sco", header);
+  fs::create_directory(g.dir() / "ANNE.jnl");
+  struct Case {
+    const char* name;
+    std::string script, end, saved;
+  } cases[] = {
+      {"the whole series right", right + right + right + "key Enter\n", "réussi", "oui"},
+      {"left before any answer", "key Alt-X\n", "abandon", "-"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    e2e::RunResult r = g.Play(k.script);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+  }
+  EXPECT_EQ(g.Read("ANNE.sco"), header + RecordBytes("", "FRACTION", 1, 100));
+  std::vector<tk::JournalEntry> waiting;
+  for (const auto& e : fs::directory_iterator(g.dir().path()))
+    if (e.path().filename().string().rfind("ANNE-attente-", 0) == 0)
+      for (auto& entry : shell_e2e::JournalEntries(g.Read(e.path().filename()))) waiting.push_back(entry);
+  ASSERT_EQ(waiting.size(), 2u);
+  std::sort(waiting.begin(), waiting.end(), [](const auto& a, const auto& b) { return a.end > b.end; });
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(waiting[i].end, cases[i].end);
+    EXPECT_EQ(waiting[i].saved, cases[i].saved);
+  }
+
+  fs::remove(g.dir() / "ANNE.jnl");
+  e2e::RunResult r = g.Play(right + right + right + "key Enter\n");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  auto journal = shell_e2e::JournalEntries(g.Read("ANNE.jnl"));
+  ASSERT_EQ(journal.size(), 3u);
+  EXPECT_EQ(journal[2].saved, "oui");
+  for (const auto& e : fs::directory_iterator(g.dir().path()))
+    EXPECT_NE(e.path().filename().string().rfind("ANNE-attente-", 0), 0u) << e.path();
+}
+
 TEST(FractionGame, TheFirstOfTwoParametersNamesTheSeries) {
   Game g({"FRACTCM2.DAT", "ANNE"});
   g.Give("ANNE.sco", PupilFile("Dupont", "Jean", "CE1"));

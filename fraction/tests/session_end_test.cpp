@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -191,6 +193,73 @@ TEST(SessionEnd, TheEndOfTheSessionSavesInAWindow) {
     EXPECT_NE(ReadFile(dir / "err").find(e.said), std::string::npos) << ReadFile(dir / "err");
     EXPECT_EQ(ReadFile(dir / "ANNE.sco"), kAnne + FractionRecord(1, 5));
   }
+}
+
+// Under a Wayland compositor (SDL's Wayland driver), the compositor going away reaches the
+// program as a close request would: it must end as the session's end, not ask "Quitte ?"
+// of nobody. Weston runs nested in Xvfb (its X backend gives it a keyboard to type with).
+TEST(SessionEnd, TheEndOfAWaylandCompositorSavesAsTheSessionsEnd) {
+  std::string why = WhyNoSession(true);
+  if (!why.empty()) GTEST_SKIP() << why;
+  std::string weston = FindOnPath("weston");
+  if (weston.empty()) GTEST_SKIP() << "needs the Debian package weston";
+  Xvfb server;
+  std::string error;
+  ASSERT_TRUE(server.Start(1024, 768, error)) << error;
+  TempDir runtime, dir;
+  chmod(runtime.path().c_str(), 0700);
+  std::vector<std::string> env = server.Env();
+  env.push_back("XDG_RUNTIME_DIR=" + runtime.path().string());
+  Process compositor;
+  ASSERT_TRUE(compositor.Start(weston, {"--backend=x11-backend.so", "--socket=wayland-test",
+                                        "--use-pixman", "--no-config", "--width=1024",
+                                        "--height=768"},
+                               env, dir / "weston.out", dir / "weston.err"));
+  for (auto end = Clock::now() + Ms(10000);
+       !std::filesystem::exists(runtime / "wayland-test") && Clock::now() < end;)
+    std::this_thread::sleep_for(Ms(50));
+  ASSERT_TRUE(std::filesystem::exists(runtime / "wayland-test")) << ReadFile(dir / "weston.err");
+  Xdo xdo(server);
+  unsigned long screen = 0;  // the compositor's output: the one window on the X server
+  for (auto end = Clock::now() + Ms(10000); !screen && Clock::now() < end;) {
+    ToolResult r = RunTool(FindOnPath("xdotool"), {"search", "--class", "Weston"}, server.Env());
+    screen = std::strtoul(r.out.c_str(), nullptr, 10);
+    if (!screen) std::this_thread::sleep_for(Ms(50));
+  }
+  ASSERT_NE(screen, 0u) << ReadFile(dir / "weston.err");
+  Picture empty, asked, typed, next;  // the compositor's desktop before the program
+  ASSERT_TRUE(Settled(server, screen, empty));
+  dir.Write("ANNE.sco", kAnne);
+  std::vector<std::string> programEnv = env;
+  programEnv.insert(programEnv.end(),
+                    {"DISPLAY=-", "WAYLAND_DISPLAY=wayland-test", "SDL_VIDEODRIVER=wayland"});
+  Process p;
+  ASSERT_TRUE(p.Start(kProgram, {"--scale=1", "FRACTION.DAT", "ANNE"}, programEnv, dir / "out",
+                      dir / "err", dir.path()));
+  for (auto end = Clock::now() + Ms(10000); Clock::now() < end;) {
+    ASSERT_TRUE(Settled(server, screen, asked));
+    if (asked.rgb != empty.rgb) break;
+  }
+  ASSERT_NE(asked.rgb, empty.rgb) << "no window; stderr: " << ReadFile(dir / "err");
+  ASSERT_TRUE(xdo.Focus(screen));
+  ASSERT_TRUE(xdo.Do({"type", "--delay", "40", "1"}));
+  ASSERT_TRUE(xdo.Do({"key", "Tab"}));
+  ASSERT_TRUE(xdo.Do({"type", "--delay", "40", "2"}));
+  ASSERT_TRUE(Settled(server, screen, typed));
+  ASSERT_NE(typed.rgb, asked.rgb) << "the answer does not show";
+  ASSERT_TRUE(xdo.Do({"key", "Return"}));
+  ASSERT_TRUE(Settled(server, screen, next));  // the second exercise: the answer counted
+  ASSERT_NE(next.rgb, typed.rgb);
+  auto start = Clock::now();
+  compositor.Kill();  // gone at once, as when it crashes
+  int code = -1;
+  ASSERT_TRUE(p.WaitExit(Ms(10000), code)) << "still running: asking \"Quitte ?\" of nobody";
+  auto took = std::chrono::duration_cast<Ms>(Clock::now() - start).count();
+  EXPECT_LT(took, 5000);
+  EXPECT_EQ(code, 1) << ReadFile(dir / "err");
+  EXPECT_NE(ReadFile(dir / "err").find("fraction : l'écran a été fermé"), std::string::npos)
+      << ReadFile(dir / "err");
+  EXPECT_EQ(ReadFile(dir / "ANNE.sco"), kAnne + FractionRecord(1, 5));
 }
 
 // Started from the menu, a class folder that cannot be used is shown in a box of its own,

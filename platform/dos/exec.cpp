@@ -6,7 +6,10 @@
 #include <sys/wait.h>
 #include <time.h>
 
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstring>
 
 #include "platform/dos/errors.h"
 #include "platform/dos/paths.h"
@@ -75,6 +78,12 @@ ExecResult Exec(std::string_view program, const std::vector<std::string>& args,
   }
   if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
   return result;
+}
+
+std::string ExecInPlace(const std::string& program, const char* name, char** argv) {
+  argv[0] = const_cast<char*>(name);
+  execv(program.c_str(), argv);
+  return std::strerror(errno);
 }
 
 }  // namespace dos

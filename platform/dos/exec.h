@@ -21,4 +21,9 @@ struct ExecResult {
 ExecResult Exec(std::string_view program, const std::vector<std::string>& args,
                 std::string_view dir, std::string_view output, int timeoutSeconds);
 
+// Runs the program at the host path `program` in place of this one, under the name `name`
+// and with this program's arguments (`argv`, as main had them). Returns only when it could
+// not start, with the system's reason.
+std::string ExecInPlace(const std::string& program, const char* name, char** argv);
+
 }  // namespace dos

@@ -160,8 +160,28 @@ int Rename(const std::string& from, const std::string& to) {
 }
 
 // A network file system may keep pages of a file that another PC has since replaced under
-// the same name (FUSE does): they are dropped before reading.
-void DropCachedPages(int fd) { posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED); }
+// the same name (FUSE does): they are dropped before reading. A file system only this PC
+// writes (a local disk, tmpfs) never holds stale pages: dropping them there would send every
+// read of a class's files to the disk.
+bool LocalFileSystem(int fd) {
+  struct statfs fs;
+  if (fstatfs(fd, &fs) != 0) return false;
+  switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0xEF53UL:      // ext2, ext3, ext4
+    case 0x01021994UL:  // tmpfs
+    case 0x9123683EUL:  // btrfs
+    case 0x58465342UL:  // xfs
+    case 0x794C7630UL:  // overlayfs
+    case 0xF2F52010UL:  // f2fs
+    case 0x2FC12FC1UL:  // zfs
+      return true;
+    default:
+      return false;
+  }
+}
+void DropCachedPages(int fd) {
+  if (!LocalFileSystem(fd)) posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+}
 
 // Reads what `fd` holds, at most `maxBytes`; 0, EFBIG above the bound, or the errno. A
 // FUSE mount gives reads only up to the size it has cached, but a read that reaches that
@@ -854,7 +874,7 @@ int ReadWholeFile(const std::string& hostPath, size_t maxBytes, std::string& byt
 
 namespace detail {
 
-UpdateResult WriteReplacing(const std::string& hostTarget, std::string_view bytes) {
+UpdateResult StartReplacing(const std::string& hostTarget, std::string_view bytes, PendingReplace& p) {
   std::string dir = DirOf(hostTarget), name = NameOf(hostTarget);
   std::string temp;
   int fd = -1;
@@ -870,21 +890,44 @@ UpdateResult WriteReplacing(const std::string& hostTarget, std::string_view byte
   bool replacing = lstat(hostTarget.c_str(), &old) == 0 && S_ISREG(old.st_mode);
   KeepRights(fd, dir, replacing, replacing ? unsigned(old.st_mode) : 0,
              replacing ? unsigned(old.st_gid) : 0);
-  struct stat st {};
-  bool ok = WriteAll(fd, bytes);
-  ok = ok && (SYS(fsync(fd)) == 0 || Unsyncable(errno));
-  ok = ok && SYS(fstat(fd, &st)) == 0;
-  ok = SYS(close(fd)) == 0 && ok;
-  if (ok) RemoveStaleTemps(dir, name, st.st_mtime);
-  if (!ok || SYS(rename(temp.c_str(), hostTarget.c_str())) != 0) {
+  if (!WriteAll(fd, bytes)) {
+    SYS(close(fd));
     unlink(temp.c_str());
     return UpdateResult::WriteFailed;
   }
+  // The disk starts on it while the caller makes the next file.
+  sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  p = {std::move(temp), hostTarget, fd};
+  return UpdateResult::Ok;
+}
+
+UpdateResult FinishReplacing(PendingReplace& p) {
+  struct stat st {};
+  bool ok = SYS(fsync(p.fd)) == 0 || Unsyncable(errno);
+  ok = ok && SYS(fstat(p.fd, &st)) == 0;
+  ok = SYS(close(p.fd)) == 0 && ok;
+  p.fd = -1;
+  if (ok) RemoveStaleTemps(DirOf(p.target), NameOf(p.target), st.st_mtime);
+  if (!ok || SYS(rename(p.temp.c_str(), p.target.c_str())) != 0) {
+    unlink(p.temp.c_str());
+    return UpdateResult::WriteFailed;
+  }
+  return UpdateResult::Ok;
+}
+
+UpdateResult SyncFolder(const std::string& dir) {
   int dfd = SYS(open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dfd < 0) return UpdateResult::Unsure;
-  ok = SYS(fsync(dfd)) == 0 || Unsyncable(errno);
+  bool ok = SYS(fsync(dfd)) == 0 || Unsyncable(errno);
   CloseQuietly(dfd);
   return ok ? UpdateResult::Ok : UpdateResult::Unsure;
+}
+
+UpdateResult WriteReplacing(const std::string& hostTarget, std::string_view bytes) {
+  PendingReplace pending;
+  if (UpdateResult r = StartReplacing(hostTarget, bytes, pending); r != UpdateResult::Ok) return r;
+  if (UpdateResult r = FinishReplacing(pending); r != UpdateResult::Ok) return r;
+  return SyncFolder(DirOf(hostTarget));
 }
 
 }  // namespace detail

@@ -153,6 +153,18 @@ namespace detail {
 // Writes `bytes` to a fresh temporary file beside hostTarget and renames it over it, with
 // no lock (a file only this user writes). The results are those of UpdateFile.
 UpdateResult WriteReplacing(const std::string& hostTarget, std::string_view bytes);
+
+// WriteReplacing in its three steps, for several files replaced at once: the disk is then
+// waited for once for all of them. Start writes the temporary file and starts its writing to
+// the disk (it stays open); Finish syncs it and renames it over the target (Ok), or takes it
+// away; SyncFolder makes the renames of a folder last.
+struct PendingReplace {
+  std::string temp, target;
+  int fd = -1;
+};
+UpdateResult StartReplacing(const std::string& hostTarget, std::string_view bytes, PendingReplace& pending);
+UpdateResult FinishReplacing(PendingReplace& pending);
+UpdateResult SyncFolder(const std::string& hostDir);
 }  // namespace detail
 
 }  // namespace dos

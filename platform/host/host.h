@@ -58,6 +58,9 @@ class Host {
   // Shows a failure that stops the program before its first screen where the person who
   // started it can see it (a window of its own); does nothing where there is no display.
   virtual void ShowStartFailure(const std::string& /*utf8Text*/) {}
+  // The same for a warning before the first screen: returns once it has been read and
+  // closed, and the program goes on.
+  virtual void ShowStartWarning(const std::string& /*utf8Text*/) {}
 };
 
 // The session is ending under the program: its end must be saved as a confirmed quit's,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/colours/colour_map.h"
+#include "platform/dos/mounts.h"
 #include "platform/host/class_folder.h"
 #include "platform/host/hosts.h"
 #include "platform/speech/voice.h"
@@ -163,6 +164,14 @@ int Init(int argc, char** argv, std::string_view programName) {
     if (getcwd(here, sizeof here)) {
       detail::options.classFolder = here;
       if (detail::options.classFolder.back() != '/') detail::options.classFolder += '/';
+      // A mount whose cache hides other PCs' writes loses results without a word: said
+      // once, and the pupil goes on.
+      std::string warning = dos::UnsafeMountWarning("le dossier de la classe", here);
+      if (!warning.empty()) {
+        std::fprintf(stderr, "%.*s : %s\n", int(programName.size()), programName.data(),
+                     warning.c_str());
+        host::current().ShowStartWarning(warning);
+      }
     }
   }
   return -1;

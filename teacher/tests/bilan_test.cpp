@@ -255,7 +255,15 @@ TEST(Bilan, ExitCodesAndMessages) {
   } cases[] = {
       {{}, 0, "90 (1) ✓", ""},
       {{"--help"}, 0, "Usage : bilan [DOSSIER]", ""},
-      {{"--csv"}, 2, "", "paramètre incompris : « --csv »"},
+      // Each option that takes a value says what is missing, also when another option or
+      // nothing stands in its place.
+      {{"--csv"}, 2, "", "bilan : --csv : il manque le nom du fichier (par exemple --csv bilan.csv).\n"},
+      {{"--csv=", "."}, 2, "", "bilan : --csv : il manque le nom du fichier (par exemple --csv bilan.csv).\n"},
+      {{"--csv", "--html", "b.html"}, 2, "", "bilan : --csv : il manque le nom du fichier"},
+      {{".", "--html"}, 2, "", "bilan : --html : il manque le nom du fichier (par exemple --html bilan.html).\n"},
+      {{"--journal"}, 2, "", "bilan : --journal : il manque le nom du fichier (par exemple --journal seances.csv).\n"},
+      {{"--depuis"}, 2, "", "bilan : --depuis : il manque la date (--depuis 04/01/2027 ou --depuis 2027-01-04).\n"},
+      {{"--jusqu-a="}, 2, "", "bilan : --jusqu-a : il manque la date (--jusqu-a 04/01/2027 ou --jusqu-a 2027-01-04).\n"},
       {{"--pdf", "x"}, 2, "", "paramètre incompris : « --pdf »"},
       {{".", "."}, 2, "", "paramètre incompris : « . »"},
       {{"absent"}, 2, "", "« absent » n'est pas un dossier"},
@@ -590,6 +598,29 @@ TEST(Bilan, JournalsTellSeriesApartTriesWithoutPointsDatesAndTimeSpent) {
                            "<li>2+3 = 5 : mal reliée 3 fois sur 3</li>\n<li>1+6 = 7 : mal reliée 1 fois sur 3</li>\n"
                            "<li>4+4 = 8 : mal reliée 1 fois sur 3</li>"})
     EXPECT_NE(html.find(hard), std::string::npos) << hard;
+}
+
+// Entries waiting beside a journal (their run found the lock busy) count as the journal's;
+// one already put into it (a stop before its file was removed) counts once.
+TEST(Bilan, WaitingEntriesCountOnce) {
+  e2e::TempDir dir;
+  const std::string saved = "2027-01-04T09:10:00+01:00;POSTE-1;TRIALIEN;addition.fac;réussi;95;oui;300;juste\n";
+  const std::string merged = "2027-01-05T10:00:00+01:00;POSTE-2;TRIALIEN;addition.fac;échec;40;non;120;juste\n";
+  const std::string waiting = "2027-01-06T10:00:00+01:00;POSTE-2;TRIALIEN;addition.fac;réussi;80;non;60;juste\n";
+  dir.Write("ANNE.sco", HeaderBytes("Dupont", "Anne", "CM1") + RecordBytes("addition", "TRIALIEN", 1, 95));
+  dir.Write("ANNE.jnl", kJournalHead + saved + merged);
+  dir.Write("ANNE-attente-00000000000000aa.jnl", kJournalHead + merged);
+  dir.Write("ANNE-attente-00000000000000bb.jnl", kJournalHead + waiting);
+  e2e::RunResult r = Bilan(dir, {".", "--journal", "seances.csv"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  using Cells = std::vector<std::string>;
+  // The last activity is the waiting entry's; the time, 300 + 120 + 60 s, counts each once.
+  EXPECT_EQ(TableRows(r.out)[2], (Cells{"ANNE", "DUPONT Anne", "CM1", "06/01/2027", "8 min", "95 (1) ✓"})) << r.out;
+  std::string fault;
+  auto rows = ParseCsv(dir.Read("seances.csv").substr(3), fault);
+  ASSERT_EQ(rows.size(), 1 + 3u) << dir.Read("seances.csv");
+  EXPECT_EQ(rows[2][5], "05/01/2027");
+  EXPECT_EQ(rows[3][5], "06/01/2027");
 }
 
 TEST(Bilan, APeriodTakesTheJournalsEntriesOfItsDaysOnly) {

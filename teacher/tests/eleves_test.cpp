@@ -168,6 +168,7 @@ TEST(Eleves, RetireMovesOnePupilAndMistakesAreTold) {
   dir.Write("ANNE.sco", HeaderBytes("Dupont", "Anne", "CM1"));
   dir.Write("ANNE.jnl", "date;poste;programme;exercice;fin;score;enregistré;durée;détail\n");
   dir.Write("ANNE-2026-06-30.jnl", "date;poste;programme;exercice;fin;score;enregistré;durée;détail\n");
+  dir.Write("ANNE-attente-0123456789abcdef.jnl", "date;poste;programme;exercice;fin;score;enregistré;durée;détail\n");
   dir.Write("ANNETTE.sco", HeaderBytes("Blanc", "Annette", "CM1"));
   std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -178,7 +179,8 @@ TEST(Eleves, RetireMovesOnePupilAndMistakesAreTold) {
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"ANNETTE.sco", "Archives"}));
   EXPECT_EQ(Names(dir / ("Archives/" + year)),
-            (std::vector<std::string>{"ANNE-2026-06-30.jnl", "ANNE.jnl", "ANNE.sco"}));
+            (std::vector<std::string>{"ANNE-2026-06-30.jnl", "ANNE-attente-0123456789abcdef.jnl", "ANNE.jnl",
+                                      "ANNE.sco"}));
   struct Case {
     std::vector<std::string> args;
     int code;
@@ -192,6 +194,16 @@ TEST(Eleves, RetireMovesOnePupilAndMistakesAreTold) {
        "eleves : « l'an passé » : un nom d'archive fait de lettres sans accent, de chiffres, de - et "
        "de _ (par exemple 2026-2027).\n"},
       {{"ajoute", "absent.csv"}, 1, "eleves : « absent.csv » ne peut pas être lu : fichier non trouvé.\n"},
+      // What is missing is said, for each option and command that takes a value.
+      {{"--dossier"}, 2, "eleves : --dossier : il manque le dossier de la classe.\n"},
+      {{"corrige", "ANNETTE", "--nom"}, 2, "eleves : --nom : il manque le nom.\n"},
+      {{"corrige", "ANNETTE", "--prenom", "--classe", "CE2"}, 2, "eleves : --prenom : il manque le prénom.\n"},
+      {{"corrige", "ANNETTE", "--prénom"}, 2, "eleves : --prénom : il manque le prénom.\n"},
+      {{"corrige", "ANNETTE", "--classe"}, 2, "eleves : --classe : il manque la classe (par exemple --classe CE2).\n"},
+      {{"corrige", "ANNETTE", "--nom", "A", "--nom", "B"}, 2, "eleves : --nom est donné deux fois.\n"},
+      {{"ajoute"}, 2, "eleves : ajoute : il manque le fichier des élèves (par exemple eleves ajoute classe.csv).\n"},
+      {{"corrige", "--nom", "X"}, 2, "eleves : corrige : il manque le code de l'élève.\n"},
+      {{"retire"}, 2, "eleves : retire : il manque le code de l'élève.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0] + " " + c.args.back());

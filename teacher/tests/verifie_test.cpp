@@ -397,11 +397,14 @@ TEST(Verifie, UsageAndHelp) {
   } cases[] = {
       {{"--help"}, 0, "Usage : verifie [--apercu DOSSIER] FICHIER..."},
       {{}, 2, "aucun fichier à vérifier"},
-      {{"--apercu"}, 2, "paramètre incompris : « --apercu »"},
+      {{"--apercu"}, 2, "verifie : --apercu : il manque le nom du dossier où écrire les aperçus (par exemple --apercu apercus).\n"},
+      {{"--apercu=", "x.fac"}, 2, "verifie : --apercu : il manque le nom du dossier"},
+      {{"--apercu", "--tirages", "3", "x.fac"}, 2, "verifie : --apercu : il manque le nom du dossier"},
       {{"--tout", "x.fac"}, 2, "paramètre incompris : « --tout »"},
       {{"--tirages", "3", "x.fac"}, 2, "--tirages va avec --apercu DOSSIER"},
       {{"--apercu", "a", "--tirages", "0", "x.fac"}, 2, "--tirages demande un nombre de plateaux de 1 à 20 (« 0 »)"},
-      {{"--apercu", "a", "--tirages"}, 2, "--tirages demande un nombre de plateaux de 1 à 20 («  »)"},
+      {{"--apercu", "a", "--tirages"}, 2, "verifie : --tirages : il manque le nombre de plateaux, de 1 à 20 (par exemple --tirages 5).\n"},
+      {{"--apercu", "a", "--tirages", "--classe", "x.fac"}, 2, "verifie : --tirages : il manque le nombre de plateaux"},
   };
   for (const Usage& u : cases) {
     e2e::RunResult r = Verifie(dir.path(), u.args);

@@ -232,7 +232,16 @@ void ExerciseShell::RecordResult() {
   dos::SetWaitNotice(nullptr);
   if (!barNotice_.empty()) ShowInBar("");
   bool inPlace = saved == ScoreFileResult::Ok || saved == ScoreFileResult::Unsure;
-  if (started_ && !journaled_) WriteJournal(inPlace ? "oui" : "non");
+  if (started_ && !journaled_) {
+    if (saved == ScoreFileResult::Busy) {
+      // The lock stayed busy past the wait: the entry waits beside the journal, without a
+      // second wait for the pupil.
+      journaled_ = true;
+      KeepPendingEntry("", pupilCode.view(), RunEntry("non"));
+    } else {
+      WriteJournal(inPlace ? "oui" : "non");
+    }
+  }
   if (SessionEnding()) return;  // nobody is left to read a message
   Str n = IntToText(Score(), 2);
   host::Play(host::Cue::kEnd);
@@ -266,7 +275,12 @@ JournalEntry ExerciseShell::RunEntry(std::string_view saved) const {
 void ExerciseShell::WriteJournal(std::string_view saved) {
   journaled_ = true;
   // Nothing is shown: the pupil's concern is the score, whose saving has its own message.
-  AppendJournal("", pupilCode.view(), RunEntry(saved));
+  // A journal that cannot be read or written (rights left wrong, a damaged file) keeps
+  // the entry waiting beside it, where bilan reads it and the next holder who can write
+  // the journal puts it in.
+  JournalEntry entry = RunEntry(saved);
+  if (AppendJournal("", pupilCode.view(), entry) != ScoreFileResult::Ok)
+    KeepPendingEntry("", pupilCode.view(), entry);
 }
 
 Str ExerciseShell::FailureText(const Str& score) const {

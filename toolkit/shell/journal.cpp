@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/replace_file.h"
 #include "platform/dos/update_file.h"
 #include "platform/text/cp437.h"
 #include "platform/text/csv.h"
@@ -18,6 +20,11 @@ constexpr size_t kMaxJournalFile = size_t(16) << 20;
 
 constexpr std::string_view kCutMark = "# ligne coupée : ";
 
+// An entry that waits beside the journal: CODE-attente-TOKEN.jnl (see journal.h).
+constexpr std::string_view kPendingMark = "-attente-";
+constexpr size_t kTokenDigits = 16;
+constexpr size_t kMaxPendingFile = 64 * 1024;  // a header and one entry
+
 constexpr std::string_view kEnds[] = {journal_end::kSucceeded, journal_end::kFailed,
                                       journal_end::kTooMany, journal_end::kLeft,
                                       journal_end::kAbandoned};
@@ -28,13 +35,6 @@ std::string Field(std::string_view text) {
   field.reserve(text.size());
   for (char c : text) field += (c == '\n' || c == '\r') ? ' ' : c;
   return csv::Field(field);
-}
-
-// A field as written: the guard against formulas taken off.
-std::string Unguarded(std::string text) {
-  if (text.size() >= 2 && text[0] == '\'' && std::string_view("=+-@\t").find(text[1]) != std::string_view::npos)
-    text.erase(0, 1);
-  return text;
 }
 
 bool ParseInt(std::string_view text, int lo, int hi, int& value) {
@@ -161,6 +161,8 @@ std::string JournalArchiveName(std::string_view code, std::string_view day) {
   return std::string(code) + "-" + std::string(day) + ".jnl";
 }
 
+std::string JournalPendingPrefix(std::string_view code) { return std::string(code) + std::string(kPendingMark); }
+
 std::string JournalItemText(std::string_view text) {
   std::string out;
   for (char c : cp437::ToUtf8(text)) {
@@ -178,12 +180,18 @@ std::string FormatJournalLine(const JournalEntry& e) {
   return line + "\n";
 }
 
-std::vector<std::string> SplitJournalFields(std::string_view line) {
-  std::vector<std::string> fields;
-  fields.reserve(size_t(std::count(line.begin(), line.end(), ';')) + 1);
+namespace {
+
+// Splits a line into its fields, field k into the string `slot(k)` gives: a reader reuses
+// the same strings from line to line, so that their room is not asked for again. Answers
+// the number of fields.
+template <typename Slot>
+size_t SplitFields(std::string_view line, Slot&& slot) {
   constexpr size_t kEnd = std::string_view::npos;
+  size_t count = 0;
   for (size_t i = 0;;) {
-    std::string f;
+    std::string& f = slot(count++);
+    f.clear();
     if (i < line.size() && line[i] == '"') {
       // Quoted: "" is a quote; what follows the closing quote, up to ';', is kept as it is.
       for (++i;;) {
@@ -205,10 +213,23 @@ std::vector<std::string> SplitJournalFields(std::string_view line) {
     }
     size_t semi = line.find(';', i);
     f.append(line.substr(i, semi == kEnd ? kEnd : semi - i));
-    fields.push_back(Unguarded(std::move(f)));
-    if (semi == kEnd) break;
+    // The guard against formulas taken off.
+    if (f.size() >= 2 && f[0] == '\'' && std::string_view("=+-@\t").find(f[1]) != std::string_view::npos)
+      f.erase(0, 1);
+    if (semi == kEnd) return count;
     i = semi + 1;
   }
+}
+
+}  // namespace
+
+std::vector<std::string> SplitJournalFields(std::string_view line) {
+  std::vector<std::string> fields;
+  fields.reserve(size_t(std::count(line.begin(), line.end(), ';')) + 1);
+  SplitFields(line, [&](size_t k) -> std::string& {
+    if (k >= fields.size()) fields.emplace_back();
+    return fields[k];
+  });
   return fields;
 }
 
@@ -218,9 +239,19 @@ bool ParseJournalLine(std::string_view line, JournalEntry& e, std::string& why) 
     why = "ce n'est pas du texte UTF-8";
     return false;
   }
-  std::vector<std::string> f = SplitJournalFields(line);
-  if (f.size() < 8) {
-    why = "il n'y a que " + std::to_string(f.size()) + (f.size() > 1 ? " champs" : " champ") +
+  // The eight fields of every entry, then the details straight into the entry's own (both
+  // keep their room for the next line a reader gives the same entry).
+  constexpr size_t kHead = 8;
+  thread_local std::vector<std::string> f(kHead);
+  size_t details = 0;
+  const size_t count = SplitFields(line, [&](size_t k) -> std::string& {
+    if (k < kHead) return f[k];
+    details = k - kHead + 1;
+    if (details > e.detail.size()) e.detail.emplace_back();
+    return e.detail[details - 1];
+  });
+  if (count < kHead) {
+    why = "il n'y a que " + std::to_string(count) + (count > 1 ? " champs" : " champ") +
           ", il en faut au moins 8";
     return false;
   }
@@ -252,22 +283,28 @@ bool ParseJournalLine(std::string_view line, JournalEntry& e, std::string& why) 
   }
   e.seconds = t.seconds;
   e.offsetMinutes = t.offsetMinutes;
-  e.machine = std::move(f[1]);
-  e.program = std::move(f[2]);
-  e.exercise = std::move(f[3]);
-  e.end = std::move(f[4]);
+  e.machine = f[1];
+  e.program = f[2];
+  e.exercise = f[3];
+  e.end = f[4];
   e.score = score;
-  e.saved = std::move(f[6]);
+  e.saved = f[6];
   e.duration = duration;
-  f.erase(f.begin(), f.begin() + 8);
-  e.detail = std::move(f);
+  e.detail.resize(details);
   return true;
 }
 
 ScoreFileResult ReadJournalFile(std::string_view path,
                                 const std::function<void(JournalEntry&)>& visit,
                                 std::vector<JournalProblem>* problems, int* dosError) {
-  std::string bytes;
+  // One buffer for every file a reader goes through (a class's journals one after the
+  // other), given back when a large file made it large.
+  thread_local std::string bytes;
+  struct Shrink {
+    ~Shrink() {
+      if (bytes.capacity() > (size_t(1) << 20)) std::string().swap(bytes);
+    }
+  } shrink;
   int err = 0;
   ScoreFileResult read = ReadWhole(path, bytes, err);
   if (dosError) *dosError = err;
@@ -314,10 +351,28 @@ ScoreFileResult FromUpdate(dos::UpdateResult r) {
 
 bool InPlace(dos::UpdateResult r) { return r == dos::UpdateResult::Ok || r == dos::UpdateResult::Unsure; }
 
-// A journal's bytes (`exists` as read) with `line` added; past the bound, the oldest lines
-// are given to `archive` and taken off only when it answers that they are kept.
-void AddLine(std::string& bytes, bool exists, const std::string& line,
-             const std::function<bool(const std::string& moved)>& archive) {
+// The UTC seconds of a line's date, or false for a line that begins with none.
+bool LineTime(std::string_view line, int64_t& seconds) {
+  host::WallTime t;
+  if (line.size() < 25 || !ParseJournalTime(line.substr(0, 25), t)) return false;
+  seconds = t.seconds;
+  return true;
+}
+
+// How many whole lines of `bytes` are `line` (with its '\n').
+size_t CountLine(std::string_view bytes, std::string_view line) {
+  size_t n = 0;
+  for (size_t at = bytes.find(line); at != std::string_view::npos; at = bytes.find(line, at + 1))
+    if (at == 0 || bytes[at - 1] == '\n') ++n;
+  return n;
+}
+
+// A journal's bytes (`exists` as read) with the waiting entries `pending` (whole lines, in
+// date order) each put at its date, those it already holds left out, then `line` added;
+// past the bound, the oldest lines are given to `archive` and taken off only when it
+// answers that they are kept.
+void AddLines(std::string& bytes, bool exists, const std::vector<std::string>& pending, const std::string& line,
+              const std::function<bool(const std::string& moved)>& archive) {
   if (!exists || bytes.empty()) {
     bytes = kJournalHeader;
   } else if (bytes.back() != '\n') {
@@ -327,10 +382,32 @@ void AddLine(std::string& bytes, bool exists, const std::string& line,
     bytes.insert(start == std::string::npos ? 0 : start + 1, kCutMark);
     bytes += '\n';
   }
+  const size_t first = bytes.compare(0, 5, "date;") == 0 ? bytes.find('\n') + 1 : 0;
+  // Already put in by a merge that stopped before it removed the entries' files: as many as
+  // the journal holds of each line (two runs may end with the very same line).
+  const std::string before = pending.empty() ? std::string() : bytes;
+  std::map<std::string_view, size_t> already;
+  for (const std::string& waiting : pending) {
+    auto seen = already.try_emplace(waiting, 0).first;
+    if (seen->second < CountLine(before, waiting)) {
+      ++seen->second;
+      continue;
+    }
+    int64_t when = 0, other = 0;
+    LineTime(waiting, when);
+    size_t at = bytes.size();
+    while (at > first) {
+      size_t start = at - 1 > first ? bytes.rfind('\n', at - 2) : std::string::npos;
+      start = start == std::string::npos || start < first ? first : start + 1;
+      if (!LineTime(std::string_view(bytes).substr(start, at - start), other) || other <= when) break;
+      at = start;
+    }
+    bytes.insert(at, waiting);
+  }
   bytes += line;
   if (bytes.size() <= kJournalBound) return;
   // The oldest lines, down to half the bound, go to the archive before they leave.
-  size_t body = bytes.compare(0, 5, "date;") == 0 ? bytes.find('\n') + 1 : 0;
+  size_t body = first;
   size_t cut = body;
   while (cut < bytes.size() && bytes.size() - cut > kJournalBound / 2) {
     size_t next = bytes.find('\n', cut);
@@ -340,6 +417,48 @@ void AddLine(std::string& bytes, bool exists, const std::string& line,
   if (cut == body) return;
   // Archived first, then taken off: at worst a line is in both, never in neither.
   if (archive(bytes.substr(body, cut - body))) bytes = std::string(kJournalHeader) + bytes.substr(cut);
+}
+
+// The entries of `code` waiting in files of their own in `dir`, read under the lock: the
+// files' paths and their entries' lines, in date order. A file that is not a whole entry is
+// left for the readers to report.
+struct Waiting {
+  std::vector<std::string> files, lines;
+};
+Waiting ReadWaiting(const dos::LockedFiles& files, std::string_view dir, std::string_view code) {
+  Waiting w;
+  std::vector<std::pair<int64_t, std::string>> dated;
+  std::string owner, day, bytes, why;
+  JournalEntry entry;
+  dos::SearchRec rec;
+  for (int found = dos::FindFirst(Joined(dir, JournalPendingPrefix(code) + "*.JNL"), 0, rec); found == dos::kOk;
+       found = dos::FindNext(rec)) {
+    bool waiting = false, exists = false;
+    if (!JournalFileOf(rec.name, owner, day, &waiting) || !waiting || !dos::SameName(owner, code)) continue;
+    const std::string path = Joined(dir, rec.name);
+    if (files.Read(path, kMaxPendingFile, bytes, exists) != dos::UpdateResult::Ok || !exists) continue;
+    std::vector<std::pair<int64_t, std::string>> lines;
+    bool whole = true;
+    for (size_t at = bytes.compare(0, 5, "date;") == 0 ? bytes.find('\n') + 1 : 0; whole && at < bytes.size();) {
+      size_t end = bytes.find('\n', at);
+      whole = end != std::string::npos &&
+              ParseJournalLine(std::string_view(bytes).substr(at, end - at), entry, why);
+      if (whole) lines.emplace_back(entry.seconds, bytes.substr(at, end + 1 - at));
+      at = end + 1;
+    }
+    if (!whole || lines.empty()) continue;
+    w.files.push_back(path);
+    dated.insert(dated.end(), lines.begin(), lines.end());
+  }
+  std::stable_sort(dated.begin(), dated.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& [when, line] : dated) w.lines.push_back(std::move(line));
+  return w;
+}
+
+// Once the journal holding them is in place, the files of the entries merged.
+void RemoveWaiting(const Waiting& w) {
+  for (const std::string& path : w.files) dos::DeleteFile(path);
 }
 
 bool Archive(const dos::LockedFiles& files, const std::string& archive, const std::string& moved) {
@@ -356,18 +475,34 @@ constexpr size_t kMaxScoreFile = size_t(1) << 20;
 
 }  // namespace
 
+ScoreFileResult KeepPendingEntry(std::string_view dir, std::string_view code, const JournalEntry& entry) {
+  if (!IsPupilCode(code)) return ScoreFileResult::Unavailable;
+  return dos::WriteNewFile(Joined(dir, JournalPendingPrefix(code)), ".jnl",
+                           std::string(kJournalHeader) + FormatJournalLine(entry))
+                 .empty()
+             ? ScoreFileResult::WriteFailed
+             : ScoreFileResult::Ok;
+}
+
 ScoreFileResult AppendJournal(std::string_view dir, std::string_view code,
                               const JournalEntry& entry) {
   if (!IsPupilCode(code)) return ScoreFileResult::Unavailable;
   const std::string line = FormatJournalLine(entry);
   const std::string journal = Joined(dir, JournalFileName(code));
   const std::string archive = Joined(dir, JournalArchiveName(code, entry.Day()));
-  return FromUpdate(dos::WithLockOf(Joined(dir, ScoreFileName(code)), [&](const dos::LockedFiles& files) {
+  Waiting waiting;
+  ScoreFileResult r = FromUpdate(dos::WithLockOf(Joined(dir, ScoreFileName(code)), [&](const dos::LockedFiles& files) {
+    waiting = ReadWaiting(files, dir, code);
     return files.Update(journal, kMaxJournalFile, [&](std::string& bytes, bool exists) {
-      AddLine(bytes, exists, line, [&](const std::string& moved) { return Archive(files, archive, moved); });
+      AddLines(bytes, exists, waiting.lines, line,
+               [&](const std::string& moved) { return Archive(files, archive, moved); });
       return true;
     });
   }));
+  if (r == ScoreFileResult::Ok) RemoveWaiting(waiting);
+  // The lock stayed busy past the wait: the entry waits for the next holder.
+  if (r == ScoreFileResult::Busy && KeepPendingEntry(dir, code, entry) == ScoreFileResult::Ok) return ScoreFileResult::Ok;
+  return r;
 }
 
 ScoreFileResult SaveResultWithJournal(std::string_view code, ScoreRecord& current,
@@ -378,7 +513,8 @@ ScoreFileResult SaveResultWithJournal(std::string_view code, ScoreRecord& curren
   const std::string line = FormatJournalLine(entry);
   const std::string score = ScoreFileName(code), journal = JournalFileName(code);
   const std::string archive = JournalArchiveName(code, entry.Day());
-  return FromUpdate(dos::UnderLock(score, [&](dos::LockedFiles& files) {
+  Waiting waiting;
+  ScoreFileResult saved = FromUpdate(dos::UnderLock(score, [&](dos::LockedFiles& files) {
     std::string sco, jnl;
     bool there = false, had = false;
     if (dos::UpdateResult r = files.Read(score, kMaxScoreFile, sco, there); r != dos::UpdateResult::Ok) return r;
@@ -390,23 +526,34 @@ ScoreFileResult SaveResultWithJournal(std::string_view code, ScoreRecord& curren
       journalFault = true;
       return r;
     }
+    waiting = ReadWaiting(files, "", code);
     CountResult(sco, current, pupil);
-    AddLine(jnl, had, line, [&](const std::string& moved) { return Archive(files, archive, moved); });
+    AddLines(jnl, had, waiting.lines, line, [&](const std::string& moved) { return Archive(files, archive, moved); });
     if (dos::UpdateResult r = files.Replace(journal, jnl); r != dos::UpdateResult::Ok) {
       journalFault = true;
       return r;
     }
     return files.Replace(score, sco);
   }));
+  if (saved == ScoreFileResult::Ok) RemoveWaiting(waiting);
+  return saved;
 }
 
-bool JournalFileOf(std::string_view name, std::string& code, std::string& day) {
+bool JournalFileOf(std::string_view name, std::string& code, std::string& day, bool* pending) {
   std::string upper;
   for (char c : name) upper += (c >= 'a' && c <= 'z') ? char(c - 32) : c;
   if (upper.size() < 5 || upper.compare(upper.size() - 4, 4, ".JNL") != 0) return false;
   std::string stem = upper.substr(0, upper.size() - 4);
   day.clear();
-  if (stem.size() > 11 && stem[stem.size() - 11] == '-') {
+  if (pending) *pending = false;
+  const size_t tail = kPendingMark.size() + kTokenDigits;
+  if (stem.size() > tail && stem.compare(stem.size() - tail, kPendingMark.size(), "-ATTENTE-") == 0) {
+    // An entry waiting for the next holder of the lock: told only to a caller who asks.
+    if (!pending || stem.find_first_not_of("0123456789ABCDEF", stem.size() - kTokenDigits) != std::string::npos)
+      return false;
+    *pending = true;
+    stem.resize(stem.size() - tail);
+  } else if (stem.size() > 11 && stem[stem.size() - 11] == '-') {
     // An archive is named after a day; another name only begins like it.
     host::WallTime t;
     std::string d = std::string(name.substr(stem.size() - 10, 10));
@@ -421,19 +568,24 @@ bool JournalFileOf(std::string_view name, std::string& code, std::string& day) {
 
 std::vector<std::string> JournalFiles(std::string_view dir, std::string_view code) {
   std::vector<std::pair<std::string, std::string>> archives;  // day, name
+  std::vector<std::string> waiting;
   std::string current, ucode(code), owner, day;
   for (char& c : ucode) c = (c >= 'a' && c <= 'z') ? char(c - 32) : c;
   dos::SearchRec rec;
   for (int found = dos::FindFirst(Joined(dir, std::string(code) + "*.JNL"), 0, rec); found == dos::kOk;
        found = dos::FindNext(rec)) {
-    if (!JournalFileOf(rec.name, owner, day) || owner != ucode) continue;
-    if (day.empty()) current = rec.name;
+    bool pending = false;
+    if (!JournalFileOf(rec.name, owner, day, &pending) || owner != ucode) continue;
+    if (pending) waiting.push_back(rec.name);
+    else if (day.empty()) current = rec.name;
     else archives.emplace_back(day, rec.name);
   }
   std::sort(archives.begin(), archives.end());
+  std::sort(waiting.begin(), waiting.end());
   std::vector<std::string> names;
   for (auto& [d, name] : archives) names.push_back(std::move(name));
   if (!current.empty()) names.push_back(current);
+  names.insert(names.end(), waiting.begin(), waiting.end());
   return names;
 }
 

@@ -27,6 +27,14 @@
 // of the move), and are never dropped. A reader skips a line it cannot read and says which;
 // a last line without its end (cut by a copy) is kept, marked "# ligne coupée : ", when an
 // entry is added after it.
+//
+// An entry whose run could not have the lock within the wait (another run kept it busy)
+// waits beside the journal in a file of its own, CODE-attente-TOKEN.jnl (the header line and
+// the entry; TOKEN: 16 hex digits), made whole or not at all with no lock. The next append
+// or save under the lock puts the waiting entries into CODE.jnl, each at its date, and
+// removes their files once the journal holding them is in place; an entry already in
+// CODE.jnl (a stop between the two) is not put in again. Until then readers count them
+// (JournalFiles lists them after the journal).
 #pragma once
 
 #include <cstddef>
@@ -78,9 +86,11 @@ bool ParseJournalTime(std::string_view text, host::WallTime& t);
 int64_t DaysFromCivil(int y, int m, int d);
 void CivilFromDays(int64_t days, int& y, int& m, int& d);
 
-// code + ".jnl"; and the archive of a day, code + "-2027-01-04.jnl".
+// code + ".jnl"; the archive of a day, code + "-2027-01-04.jnl"; and the beginning of the
+// name of a waiting entry's file, code + "-attente-".
 std::string JournalFileName(std::string_view code);
 std::string JournalArchiveName(std::string_view code, std::string_view day);
+std::string JournalPendingPrefix(std::string_view code);
 
 // A text of the program (code page 437) as a part of a detail item: UTF-8, with "|" (which
 // separates the parts of an item) written "¦".
@@ -91,7 +101,8 @@ std::string FormatJournalLine(const JournalEntry& entry);
 // The fields of one line of the journal's CSV (no line break in it).
 std::vector<std::string> SplitJournalFields(std::string_view line);
 // An entry from a line (without its '\n'); false, with the reason in French, when the line
-// is not an entry.
+// is not an entry (its details may then have changed). Reusing one entry from line to line
+// reuses the room of its texts.
 bool ParseJournalLine(std::string_view line, JournalEntry& entry, std::string& why);
 
 struct JournalProblem {
@@ -109,13 +120,20 @@ ScoreFileResult ReadJournalFile(std::string_view path,
                                 int* dosError = nullptr);
 
 // Adds the entry to the journal of `code` in `dir` (code page 437; empty: the current
-// directory), under the lock of the pupil's score file. Ok, or why nothing was added.
+// directory), under the lock of the pupil's score file, with the entries waiting beside it.
+// Ok when the entry is kept: in the journal, or, when the lock stayed busy past the wait,
+// in a waiting entry's file. Otherwise why nothing was added.
 ScoreFileResult AppendJournal(std::string_view dir, std::string_view code,
                               const JournalEntry& entry);
 
+// Puts the entry in a waiting entry's file at once, without the lock (for a run that has
+// just waited for it in vain). Ok, or WriteFailed.
+ScoreFileResult KeepPendingEntry(std::string_view dir, std::string_view code, const JournalEntry& entry);
+
 // The end of a run with points, in the current directory: the result counted in the
-// pupil's score file (UpdateScoreRecord) and `entry` added to the journal, both under one
-// hold of the lock and put in place together (the journal first). entry.saved is set to
+// pupil's score file (UpdateScoreRecord) and `entry` added to the journal (with the entries
+// waiting beside it), both under one hold of the lock and put in place together (the
+// journal first). entry.saved is set to
 // "oui". Any answer but Ok or Unsure: neither file was changed; `journalFault` then says
 // whether the journal itself could not be read or written (the score file alone may then
 // still be saved).
@@ -123,10 +141,12 @@ ScoreFileResult SaveResultWithJournal(std::string_view code, ScoreRecord& curren
                                       PupilHeader& pupil, JournalEntry& entry, bool& journalFault);
 
 // Names (not paths) of the journal of `code` and of its archives in `dir`, oldest archive
-// first and CODE.jnl last, as the folder names them; any case.
+// first, then CODE.jnl, then the waiting entries' files, as the folder names them; any case.
 std::vector<std::string> JournalFiles(std::string_view dir, std::string_view code);
 // Whose journal a file name is: "ANNE.jnl" and "anne-2027-01-04.JNL" give "ANNE" (in
 // capitals) and the archive's day ("" for the journal itself); false for any other name.
-bool JournalFileOf(std::string_view name, std::string& code, std::string& day);
+// With `pending`, a waiting entry's file (ANNE-attente-TOKEN.jnl) is one too, told by
+// *pending; without it, it is not.
+bool JournalFileOf(std::string_view name, std::string& code, std::string& day, bool* pending = nullptr);
 
 }  // namespace tk

@@ -104,7 +104,7 @@ AudioSink* SdlHost::OpenAudio() {
 
 SdlHost::~SdlHost() {
   if (closing_) return;  // an X error ends the process from inside SDL: leave SDL alone
-  if (XConnectionLost()) return;
+  if (DisplayConnectionLost()) return;
   audio_.reset();
   CloseDisplay();
   SDL_Quit();
@@ -122,6 +122,9 @@ bool SdlHost::OpenDisplay() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
+  // Wayland has no window surface of its own: SDL makes one through a renderer, or none.
+  if (SDL_strcasecmp(SDL_GetCurrentVideoDriver(), "wayland") == 0)
+    SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
 
   // The screen under the pointer, where the person starting the program is looking.
   int display = 0, px = 0, py = 0;
@@ -170,7 +173,7 @@ bool SdlHost::OpenDisplay() {
 
 void SdlHost::CloseDisplay() {
   if (!window_) return;
-  if (XConnectionLost()) {  // its window went with the server
+  if (DisplayConnectionLost()) {  // its window went with the server
     window_ = nullptr;
     xConnection_ = -1;
     converted_ = nullptr;
@@ -195,21 +198,30 @@ void SdlHost::CloseDisplay() {
   closing_ = false;
 }
 
-void SdlHost::ShowStartFailure(const std::string& utf8Text) {
-  if (XConnectionLost()) return;
+bool SdlHost::ShowStartBox(uint32_t kind, const std::string& utf8Text) {
+  if (DisplayConnectionLost()) return false;
   // A driver asked for by name that shows nothing (the tests') has nobody to read it.
   const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-  if (asked && *asked && !ShowsAPicture(asked)) return;
+  if (asked && *asked && !ShowsAPicture(asked)) return false;
   std::string title = std::filesystem::path(platform::ExecutablePath()).stem().string();
-  // Nothing is left to save, and the box's own loop would not see a logout: it ends it.
+  // Nothing is there to save yet, and the box's own loop would not see a logout: it ends it.
   StopCatchingSessionEnd();
   // Where no display answers this fails at once, and standard error has said it all.
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), utf8Text.c_str(), window_);
+  SDL_ShowSimpleMessageBox(kind, title.c_str(), utf8Text.c_str(), window_);
+  return true;
+}
+
+void SdlHost::ShowStartFailure(const std::string& utf8Text) {
+  ShowStartBox(SDL_MESSAGEBOX_ERROR, utf8Text);
+}
+
+void SdlHost::ShowStartWarning(const std::string& utf8Text) {
+  if (ShowStartBox(SDL_MESSAGEBOX_WARNING, utf8Text)) CatchSessionEnd();
 }
 
 uint32_t SdlHost::Ticks() { return TicksAt(LocalMsSinceMidnight()); }
 
-bool SdlHost::Usable() const { return window_ && !XConnectionLost(); }
+bool SdlHost::Usable() const { return window_ && !DisplayConnectionLost(); }
 
 void SdlHost::Pump() {
   if (!Usable()) return;
@@ -302,7 +314,7 @@ bool SdlHost::WaitForEvent(bool timed) {
 
 bool SdlHost::Drain() {
   bool any = false;
-  if (XConnectionLost()) return false;
+  if (DisplayConnectionLost()) return false;
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     Handle(event);
@@ -313,7 +325,8 @@ bool SdlHost::Drain() {
 
 void SdlHost::Handle(const SDL_Event& e) {
   switch (e.type) {
-    case SDL_QUIT:  // the window's close box
+    case SDL_QUIT:  // the window's close box, or a Wayland compositor gone
+      if (WaylandConnectionFailed(window_)) break;
       input_.keys().push_back(input::kAltX);
       break;
     case SDL_KEYDOWN: {

@@ -64,11 +64,14 @@ class SdlHost : public Host {
   void AtInputPoint() override;
   AudioSink* OpenAudio() override;
   void ShowStartFailure(const std::string& utf8Text) override;
+  void ShowStartWarning(const std::string& utf8Text) override;
 
   SDL_Window* window() const { return window_; }
 
  private:
   bool Usable() const;  // a window on a display that is still there
+  // A start failure or warning in a box of its own; false where nobody could see one.
+  bool ShowStartBox(uint32_t kind, const std::string& utf8Text);
   void Handle(const SDL_Event& event);
   bool Drain();                 // handles every queued SDL event; true if there was one
   void PresentIfDue();

@@ -47,6 +47,26 @@ int WatchXConnection(SDL_Window* window) {
   return fd;
 }
 
-bool XConnectionLost() { return lost; }
+bool WaylandConnectionFailed(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_WAYLAND ||
+      !info.info.wl.display)
+    return false;
+  // SDL loads the Wayland client library itself; a failed connection keeps its error.
+  void* wayland = dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_NOLOAD);
+  if (!wayland) return false;
+  using GetError = int (*)(wl_display*);
+  auto getError = reinterpret_cast<GetError>(dlsym(wayland, "wl_display_get_error"));
+  bool failed = getError && getError(info.info.wl.display) != 0;
+  dlclose(wayland);
+  if (failed) {
+    lost = true;
+    NoteSessionEnd(SessionEnd::kDisplayLost);
+  }
+  return failed;
+}
+
+bool DisplayConnectionLost() { return lost; }
 
 }  // namespace host::sdl

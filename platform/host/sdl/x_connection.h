@@ -1,4 +1,5 @@
-// The X server going away under the window: the end of the session, not of the process.
+// The display going away under the window (the X server, the Wayland compositor): the end
+// of the session, not of the process.
 #pragma once
 
 struct SDL_Window;
@@ -11,7 +12,13 @@ namespace host::sdl {
 // another video driver, or an Xlib before 1.7 (nothing is hooked then).
 int WatchXConnection(SDL_Window* window);
 
-// True once the connection broke: nothing of SDL's video may be called any more.
-bool XConnectionLost();
+// With SDL's Wayland driver, a compositor that went away reaches the program only as
+// SDL_QUIT, as a window closed by the pupil does; the two are told apart by the display
+// connection's error. True (the session's end noted as kDisplayLost) when it has failed.
+bool WaylandConnectionFailed(SDL_Window* window);
+
+// True once the connection (X or Wayland) broke: nothing of SDL's video may be called any
+// more.
+bool DisplayConnectionLost();
 
 }  // namespace host::sdl
