@@ -40,9 +40,10 @@ constexpr int kMaxStaged = 4;     // files replaced in one update
 constexpr int kMaxRounds = 4;     // runs of an update whose lock was lost at the commit
 constexpr int kFreshReads = 3;    // reads of a file whose size the mount had wrong
 constexpr int kTransientTries = 5;  // reads of a file to tell whether a lost rename was done
-// An EIO from a FUSE client is what a server's refusal for a moment, or the client
-// reconnecting (smbnetfs does under load), gives: tried again for this long.
-constexpr int kTransientMs = 3000;
+// A lock folder whose maker has not written its holder's file within this long never will:
+// it stopped between the two calls, or the answer to its mkdir was lost (EIO). Breaking it
+// is safe: a maker going on after that only finds its mkdir undone.
+constexpr int kHolderlessMs = 2000;
 
 struct Bounds {
   int waitMs = 15000, staleMs = 10000;
@@ -143,14 +144,13 @@ bool FuseFolder(const std::string& dir) {
 
 // Tries `call` (0 or an errno) again while the file is held open elsewhere, within the wait.
 // `also`: another errno that means so for this call; `fuse`: the folder is a FUSE mount,
-// whose EIO is tried again for a while.
+// whose EIO is what a server's refusal for a moment, or the client reconnecting (smbnetfs
+// does under load, for seconds), gives.
 int Retrying(Wait& wait, const std::function<int()>& call, int also = 0, bool fuse = false) {
   int pauseUs = 1000;
-  const auto start = Clock::now();
   for (;;) {
     int err = call();
-    bool again = HeldOpen(err) || (also && err == also) ||
-                 (fuse && err == EIO && Clock::now() - start < milliseconds(kTransientMs));
+    bool again = HeldOpen(err) || (also && err == also) || (fuse && err == EIO);
     if (!again || !wait.Pause(pauseUs)) return err;
   }
 }
@@ -372,6 +372,8 @@ class Lock {
   int TryCreate();
   int TakenOr(int err) const;
   bool HolderIsDead(const std::string& content) const;
+  // A lock folder without its holder's file (`content` as read: empty).
+  bool HolderlessFolder(const std::string& content) const;
   bool Break(const std::string& seen);
   bool Revoke(const std::string& content);
   void PutBack(const std::string& moved, const std::string& content);
@@ -458,7 +460,9 @@ int Lock::TryCreate() {
   int fd = SYS(open(holder.c_str(), O_WRONLY | O_CREAT | O_EXCL | kFlags, 0644));
   if (fd < 0) {
     int err = errno;
-    rmdir(path_.c_str());  // only ever removes an empty folder: never another one's lock
+    // Not ours any more when another run's holder's file is there (we were so slow that
+    // our folder was broken and made again); an empty folder of ours is removed.
+    if (err != EEXIST) rmdir(path_.c_str());
     return err;
   }
   bool ok = WriteAll(fd, mine);
@@ -519,7 +523,9 @@ UpdateResult Lock::Acquire(Wait& wait) {
       seen = content;
       seenSince = now;
       seenOnce = true;
-    } else if (now - seenSince >= milliseconds(bounds().staleMs)) {
+    } else if (int bound = HolderlessFolder(content) ? std::min(bounds().staleMs, kHolderlessMs)
+                                                      : bounds().staleMs;
+               now - seenSince >= milliseconds(bound)) {
       broken = Break(content);
       seenOnce = false;
     }
@@ -527,6 +533,11 @@ UpdateResult Lock::Acquire(Wait& wait) {
     if (broken) continue;
     wait.Pause(pauseUs);
   }
+}
+
+bool Lock::HolderlessFolder(const std::string& content) const {
+  struct stat st;
+  return content.empty() && lstat(path_.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool Lock::HolderIsDead(const std::string& content) const {

@@ -80,5 +80,45 @@ TEST_F(UpdateFileTest, AMovedLockNotShownStaleIsPutBackWhenItsLinkFails) {
   EXPECT_EQ(dir_.Read("ANNE.SCO"), "old");
 }
 
+// Where a share has no hard links (SMB) another PC's lock is a folder holding its holder's
+// file: it is judged by the same rules as a lock file, and a broken one goes whole.
+TEST_F(UpdateFileTest, ALockFolderIsJudgedAndBrokenLikeALockFile) {
+  std::string boot;
+  std::getline(std::ifstream("/proc/sys/kernel/random/boot_id"), boot);
+  char host[256] = {};
+  gethostname(host, sizeof host - 1);
+  const std::string live = std::string(host) + "/" + boot + " " + std::to_string(getppid()) + " 0 t\n";
+  struct Case {
+    const char* what;
+    bool withHolder;
+    std::string holder;
+    int waitMs, staleMs;
+    UpdateResult result;
+  } cases[] = {
+      {"left by an ended run of this PC", true, EndedRunsLock(), 15000, 10000, UpdateResult::Ok},
+      {"held by a live run of this PC", true, live, 300, 10000, UpdateResult::Busy},
+      {"held by another PC, not renewed", true, "autre-poste 123 0 t\n", 15000, 300, UpdateResult::Ok},
+      // Broken well before the stale bound: its maker writes that file at once or never.
+      {"still without its holder's file, its maker stopped", false, "", 5000, 10000, UpdateResult::Ok},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir_.Write("ANNE.SCO", "old");
+    std::filesystem::create_directory(dir_ / ".ANNE.SCO.lck");
+    if (c.withHolder) dir_.Write(".ANNE.SCO.lck/holder", c.holder);
+    SetLockBounds(c.waitMs, c.staleMs);
+    EXPECT_EQ(Update(), c.result);
+    if (c.result == UpdateResult::Ok) {
+      EXPECT_EQ(dir_.Read("ANNE.SCO"), "new");
+      EXPECT_EQ(Names(), std::vector<std::string>{"ANNE.SCO"});
+    } else {
+      EXPECT_EQ(dir_.Read("ANNE.SCO"), "old");
+      EXPECT_EQ(Names(), (std::vector<std::string>{".ANNE.SCO.lck", "ANNE.SCO"}));
+      EXPECT_EQ(dir_.Read(".ANNE.SCO.lck/holder"), c.holder);
+    }
+    std::filesystem::remove_all(dir_ / ".ANNE.SCO.lck");
+  }
+}
+
 }  // namespace
 }  // namespace dos

@@ -486,6 +486,9 @@ TEST_F(SharedScoreFileTest, RunsSavingTogetherAllCount) {
 TEST_F(SharedScoreFileTest, LinksPlantedAtTheSavesNamesNeverLeadOutside) {
   test_support::TempDir outside;
   const std::string victim = outside.Write("victim", "precious");
+  // A folder as a lock folder holds its holder's file.
+  std::filesystem::create_directory(outside / "folder");
+  outside.Write("folder/holder", "precious");
   const Bytes file = HeaderBytes("N", "P", "C") + RecordBytes("tables", "TRIALIEN", 3, 80);
   dos::SetLockBounds(3000, 200);
   struct Case {
@@ -495,6 +498,9 @@ TEST_F(SharedScoreFileTest, LinksPlantedAtTheSavesNamesNeverLeadOutside) {
   } cases[] = {
       {"the lock", ".ANNE.sco.lck", victim, ScoreFileResult::Ok},
       {"the lock, to nothing yet", ".ANNE.sco.lck", outside / "made", ScoreFileResult::Ok},
+      {"the lock, to a folder", ".ANNE.sco.lck", outside / "folder", ScoreFileResult::Ok},
+      {"a broken lock's name, to a folder", ".ANNE.sco.lck.0123456789abcdef.broken",
+       outside / "folder", ScoreFileResult::Ok},
       {"the old fixed temporary name", ".ANNE.sco.new", victim, ScoreFileResult::Ok},
       {"a temporary name", ".ANNE.sco.0123456789abcdef.tmp", victim, ScoreFileResult::Ok},
       {"a broken lock's name", ".ANNE.sco.lck.0123456789abcdef.broken", victim,
@@ -512,6 +518,7 @@ TEST_F(SharedScoreFileTest, LinksPlantedAtTheSavesNamesNeverLeadOutside) {
     utimensat(AT_FDCWD, c.name.c_str(), old, AT_SYMLINK_NOFOLLOW);
     EXPECT_EQ(Finish("ANNE", "tables", "TRIALIEN", 90), c.result);
     EXPECT_EQ(outside.Read("victim"), "precious");
+    EXPECT_EQ(outside.Read("folder/holder"), "precious");
     EXPECT_FALSE(fs::exists(outside / "made"));
     EXPECT_EQ(outside.Read("ANNE.sco"), std::string(53, 'x'));
     if (c.result == ScoreFileResult::Ok) {
