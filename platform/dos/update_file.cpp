@@ -656,9 +656,16 @@ void Lock::Sweep() {
 }
 
 bool Lock::Ours() const {
+  if (!held_) return false;
+  // A read refused for a moment (EIO of a reconnecting FUSE client) tells nothing: taken as
+  // lost between two renames of one update, it would make that update put its first file
+  // in place twice (a journal line written twice).
   std::string content;
-  int err = 0;
-  return held_ && ReadSmall(path_, content, err) && Field(content, 3) == token_;
+  Retrying(*wait_, [&] {
+    int err = 0;
+    return ReadSmall(path_, content, err) ? 0 : err;
+  }, 0, fuse_);
+  return Field(content, 3) == token_;
 }
 
 void Lock::RenewIfDue() {

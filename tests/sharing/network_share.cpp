@@ -309,6 +309,20 @@ bool SmbShare::Mount(const std::string& name, std::string& folder, pid_t& pid) {
   return false;
 }
 
+std::string SmbShare::Hung() const {
+  std::string hung;
+  for (const std::string* folder : {&folderA_, &folderB_}) {
+    pid_t child = fork();
+    if (child == 0) {
+      struct stat st;
+      _exit(stat(folder->c_str(), &st) == 0 ? 0 : 1);
+    }
+    if (WaitWithin(child, 5) == -1)
+      hung += (hung.empty() ? "" : ", ") + std::string(folder == &folderA_ ? "pc-a" : "pc-b");
+  }
+  return hung.empty() ? "" : "the smbnetfs client of " + hung + " no longer answers";
+}
+
 SmbShare::~SmbShare() {
   std::string fusermount = Find({"/usr/bin/fusermount3", "/bin/fusermount3", "/usr/bin/fusermount"});
   for (auto [name, pid] : {std::pair{std::string("pc-a"), &clientA_}, std::pair{std::string("pc-b"), &clientB_}}) {

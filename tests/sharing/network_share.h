@@ -56,6 +56,9 @@ class SmbShare {
   // The share's folder as each PC sees it.
   const std::string& folderA() const { return folderA_; }
   const std::string& folderB() const { return folderB_; }
+  // Which client no longer answers within seconds (smbnetfs stops now and then under load,
+  // every call of its mount then waiting for good), or "".
+  std::string Hung() const;
 
  private:
   void Start();

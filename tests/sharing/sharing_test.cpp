@@ -234,6 +234,7 @@ TEST(SharedScoreFiles, TwoPCsOnAnSmbShareAllCount) {
   if (smb.missing()) GTEST_SKIP() << "no SMB share to test with: " << smb.problem();
   ASSERT_EQ(smb.problem(), "");
   SharedRuns(share, {smb.folderA(), smb.folderB()}, "two PCs over SMB");
+  if (share.stuck()) ADD_FAILURE() << smb.Hung();
 }
 
 // The teacher runs bilan over and over on one PC while pupils' runs on both PCs save: no
@@ -270,6 +271,7 @@ TEST(SharedScoreFiles, SavesWhileBilanLoopsOverSmbAllCount) {
   close(stop[0]);
   auto begin = std::chrono::steady_clock::now();
   SharedRuns(share, {smb.folderA(), smb.folderB()}, "two PCs over SMB, bilan looping");
+  if (share.stuck()) ADD_FAILURE() << smb.Hung();
   double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
   close(stop[1]);
   int bilans = sharing::WaitWithin(teacher, 30);
