@@ -437,7 +437,8 @@ int Lock::TryCreate() {
         err = EEXIST;
       }
     }
-    unlink(temp.c_str());
+    // Left behind, it would stay until the next holder's sweep.
+    Retrying(*wait_, [&] { return unlink(temp.c_str()) == 0 ? 0 : errno; }, 0, fuse_);
     if (err == EEXIST) {
       // Linked all the same, when the answer of a network file system was lost.
       std::string content;
