@@ -1,6 +1,7 @@
 // A class's score files shared by runs finishing at the same moment, on one PC and on two
 // PCs mounting the class folder over a network file system; and a save that meets a
 // failing disk. Real runs of both programs, headless, for one pupil.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -225,60 +226,93 @@ TEST(SharedScoreFiles, TwoPCsOnADefaultOptionsSshfsAllCount) {
   SharedRuns(share, {net.mountA(), net.mountB()}, "two PCs over sshfs, default options");
 }
 
+// smbnetfs itself stops answering now and then under load (about once in 30 to 50 runs of
+// these tests, for a minute or for good, even to a bare stat of its mount): a test caught by
+// that says so and runs once more on a fresh share with fresh clients. A second such stop,
+// or any other failure, fails the test. `attempt` tells in `hung` which client no longer
+// answers (left empty when none).
+void OnAFreshShareIfTheClientHangs(const std::function<void(std::string& hung)>& attempt) {
+  for (int round = 0;; ++round) {
+    testing::TestPartResultArray results;
+    std::string hung;
+    {
+      testing::ScopedFakeTestPartResultReporter catcher(
+          testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+      attempt(hung);
+    }
+    if (!hung.empty() && round == 0) {
+      std::printf("%s: tried again on a fresh share (%d failures of that try not counted)\n",
+                  hung.c_str(), results.size());
+      continue;
+    }
+    for (int i = 0; i < results.size(); ++i) {
+      const testing::TestPartResult& r = results.GetTestPartResult(i);
+      if (r.skipped()) GTEST_SKIP() << r.message();
+      ADD_FAILURE_AT(r.file_name() ? r.file_name() : __FILE__, r.line_number()) << r.message();
+    }
+    if (!hung.empty()) ADD_FAILURE() << hung << ", on the fresh share too";
+    return;
+  }
+}
+
 // Two PCs on an SMB share (Samba, the FUSE client smbnetfs): a client reading a file
 // makes another's rename over it or removal of it fail for a moment (EBUSY), the share has
 // no hard links, and two clients' exclusive creates of one file may both succeed.
 TEST(SharedScoreFiles, TwoPCsOnAnSmbShareAllCount) {
-  SharedFolder share;
-  sharing::SmbShare smb(share.folder().string(), share.work().string());
-  if (smb.missing()) GTEST_SKIP() << "no SMB share to test with: " << smb.problem();
-  ASSERT_EQ(smb.problem(), "");
-  SharedRuns(share, {smb.folderA(), smb.folderB()}, "two PCs over SMB");
-  if (share.stuck()) ADD_FAILURE() << smb.Hung();
+  OnAFreshShareIfTheClientHangs([](std::string& hung) {
+    SharedFolder share;
+    sharing::SmbShare smb(share.folder().string(), share.work().string());
+    if (smb.missing()) GTEST_SKIP() << "no SMB share to test with: " << smb.problem();
+    ASSERT_EQ(smb.problem(), "");
+    SharedRuns(share, {smb.folderA(), smb.folderB()}, "two PCs over SMB");
+    if (share.stuck()) hung = smb.Hung();
+  });
 }
 
 // The teacher runs bilan over and over on one PC while pupils' runs on both PCs save: no
 // result is lost, nobody is told anything, and no save waits anywhere near the lock's
 // bound (bilan holds each file open only while it reads it).
 TEST(SharedScoreFiles, SavesWhileBilanLoopsOverSmbAllCount) {
-  SharedFolder share;
-  sharing::SmbShare smb(share.folder().string(), share.work().string());
-  if (smb.missing()) GTEST_SKIP() << "no SMB share to test with: " << smb.problem();
-  ASSERT_EQ(smb.problem(), "");
-  // bilan in a loop, until told to stop, counting its runs.
-  int stop[2];
-  ASSERT_EQ(pipe(stop), 0);
-  const std::string bilan = e2e::ProgramPath("bilan").string(), report = (share.work() / "bilan.txt").string();
-  pid_t teacher = fork();
-  ASSERT_GE(teacher, 0);
-  if (teacher == 0) {
-    close(stop[1]);
-    fcntl(stop[0], F_SETFL, O_NONBLOCK);
-    int runs = 0;
-    char c;
-    for (int i = 0; i < 2000 && read(stop[0], &c, 1) < 0; ++i, ++runs) {
-      pid_t one = fork();
-      if (one == 0) {
-        int out = open(report.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(out, 1), dup2(out, 2);
-        execl(bilan.c_str(), bilan.c_str(), smb.folderB().c_str(), static_cast<char*>(nullptr));
-        _exit(127);
+  OnAFreshShareIfTheClientHangs([](std::string& hung) {
+    SharedFolder share;
+    sharing::SmbShare smb(share.folder().string(), share.work().string());
+    if (smb.missing()) GTEST_SKIP() << "no SMB share to test with: " << smb.problem();
+    ASSERT_EQ(smb.problem(), "");
+    // bilan in a loop, until told to stop, counting its runs.
+    int stop[2];
+    ASSERT_EQ(pipe(stop), 0);
+    const std::string bilan = e2e::ProgramPath("bilan").string(), report = (share.work() / "bilan.txt").string();
+    pid_t teacher = fork();
+    ASSERT_GE(teacher, 0);
+    if (teacher == 0) {
+      close(stop[1]);
+      fcntl(stop[0], F_SETFL, O_NONBLOCK);
+      int runs = 0;
+      char c;
+      for (int i = 0; i < 2000 && read(stop[0], &c, 1) < 0; ++i, ++runs) {
+        pid_t one = fork();
+        if (one == 0) {
+          int out = open(report.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+          dup2(out, 1), dup2(out, 2);
+          execl(bilan.c_str(), bilan.c_str(), smb.folderB().c_str(), static_cast<char*>(nullptr));
+          _exit(127);
+        }
+        sharing::WaitWithin(one, 20);
       }
-      sharing::WaitWithin(one, 20);
+      _exit(runs > 255 ? 255 : runs);
     }
-    _exit(runs > 255 ? 255 : runs);
-  }
-  close(stop[0]);
-  auto begin = std::chrono::steady_clock::now();
-  SharedRuns(share, {smb.folderA(), smb.folderB()}, "two PCs over SMB, bilan looping");
-  if (share.stuck()) ADD_FAILURE() << smb.Hung();
-  double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-  close(stop[1]);
-  int bilans = sharing::WaitWithin(teacher, 30);
-  EXPECT_GT(bilans, 3) << "bilan hardly ran";
-  // 18 rounds of runs: a save that waited the bound (15 s) would show.
-  EXPECT_LT(took, 60.0);
-  std::printf("bilan ran %d times while the runs saved (%.1f s)\n", bilans, took);
+    close(stop[0]);
+    auto begin = std::chrono::steady_clock::now();
+    SharedRuns(share, {smb.folderA(), smb.folderB()}, "two PCs over SMB, bilan looping");
+    if (share.stuck()) hung = smb.Hung();
+    double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    close(stop[1]);
+    int bilans = sharing::WaitWithin(teacher, 30);
+    EXPECT_GT(bilans, 3) << "bilan hardly ran";
+    // 18 rounds of runs: a save that waited the bound (15 s) would show.
+    EXPECT_LT(took, 60.0);
+    std::printf("bilan ran %d times while the runs saved (%.1f s)\n", bilans, took);
+  });
 }
 
 // Runs `save` in a child process whose current directory is `dir` (a PC's mount), after
