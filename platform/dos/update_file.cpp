@@ -483,6 +483,7 @@ UpdateResult Lock::Acquire(Wait& wait) {
   std::string seen;
   auto seenSince = Clock::now();
   bool seenOnce = false;
+  bool lockMet = false;  // another's lock was in the way at least once
   int pauseUs = 500;
   bounds().last.holderHere = false;
   for (;;) {
@@ -500,10 +501,14 @@ UpdateResult Lock::Acquire(Wait& wait) {
     struct stat folder;
     if ((made == ENOENT || (made == EIO && FuseFolder(dir_))) &&
         stat(dir_.c_str(), &folder) == 0 && S_ISDIR(folder.st_mode)) {
-      if (!wait.Pause(pauseUs)) return UpdateResult::Busy;
+      // A client that gave nothing but EIO for the whole wait is failing, not kept out by
+      // another holder: the pupil is told the file could not be written.
+      if (!wait.Pause(pauseUs))
+        return made == EIO && !lockMet ? UpdateResult::WriteFailed : UpdateResult::Busy;
       continue;
     }
     if (made != EEXIST) return UpdateResult::WriteFailed;
+    lockMet = true;
     std::string content;
     int err = 0;
     if (!ReadSmall(path_, content, err)) {

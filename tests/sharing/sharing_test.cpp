@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos/fault.h"
+#include "platform/dos/update_file.h"
 #include "tests/sharing/network_share.h"
 #include "tests/sharing/runs.h"
 #include "tests/support/e2e.h"
@@ -375,6 +377,23 @@ TEST(SharedScoreFiles, AMountsCachedViewNeverHidesAnotherPCsNewResult) {
     std::printf("%s: pairs %d, results lost %d, told %d\n",
                 guide ? "guide's options" : "default options", kPairs, lost, told);
   }
+}
+
+// A network client that answers nothing but EIO for the whole wait (a dead connection) is
+// failing, not busy: the save says the file could not be written, never that another PC
+// holds it, which would send the teacher looking for the wrong PC.
+TEST(SharedScoreFiles, AClientThatOnlyFailsIsNotCalledBusy) {
+  SharedFolder share;
+  sharing::NetworkShare net(share.folder().string(), share.work().string());
+  if (net.missing()) GTEST_SKIP() << "no network file system to test with: " << net.problem();
+  ASSERT_EQ(net.problem(), "");
+  dos::SetLockBounds(300, 10000);
+  dos::fault::Arm(1, EIO, 1 << 30);
+  dos::UpdateResult r = dos::UnderLock(net.mountA() + "/ANNE.sco",
+                                       [](dos::LockedFiles&) { return dos::UpdateResult::Ok; });
+  dos::fault::Disarm();
+  dos::SetLockBounds(15000, 10000);
+  EXPECT_EQ(r, dos::UpdateResult::WriteFailed);
 }
 
 // A failing disk under a real save (EIO, ENOSPC at each of its system calls): the history
