@@ -312,13 +312,21 @@ INSTANTIATE_TEST_SUITE_P(Bundled, BundledSeries,
                            return name.substr(0, name.find('.'));
                          });
 
+// A series of three exercises whose answer is 1/2 each (34 points), in a folder of its own.
+struct ThreeHalves {
+  ThreeHalves() {
+    std::string series;
+    for (const char* f : {"f01.pcx", "f03.pcx", "f04.pcx"}) series += std::string("F=") + f + "\r\nQ=?\r\nN=1\r\nD=2\r\n";
+    dir.Write("series.dat", series);
+  }
+  std::string path() const { return SeriesPath(dir / "series.dat"); }
+  e2e::TempDir dir;
+};
+
 TEST(FractionGame, UsedUpPointsGiveTheAnswerBoxAndTheSeriesGoesOn) {
   // Three exercises worth 34 points each.
-  std::string series;
-  for (const char* f : {"f01.pcx", "f03.pcx", "f04.pcx"}) series += std::string("F=") + f + "\r\nQ=?\r\nN=1\r\nD=2\r\n";
-  e2e::TempDir files;
-  files.Write("series.dat", series);
-  Game played({SeriesPath(files / "series.dat"), "ANNE"});
+  ThreeHalves files;
+  Game played({files.path(), "ANNE"});
   played.Give("ANNE.sco", PupilFile("Dupont", "Jean", "CE1"));
   Controls c = FindControls();
   std::string script = "dump start.json\n";
@@ -357,10 +365,7 @@ TEST(FractionGame, UsedUpPointsGiveTheAnswerBoxAndTheSeriesGoesOn) {
 // Every way a run can end leaves one entry in the journal, and the score file exactly what
 // it always had: nothing when there was no point to record.
 TEST(FractionGame, EveryEndOfARunIsOneEntryOfTheJournal) {
-  std::string series;
-  for (const char* f : {"f01.pcx", "f03.pcx", "f04.pcx"}) series += std::string("F=") + f + "\r\nQ=?\r\nN=1\r\nD=2\r\n";
-  e2e::TempDir files;
-  files.Write("series.dat", series);
+  ThreeHalves files;
   Controls c = FindControls();
   const std::string header = PupilFile("Dupont", "Jean", "CE1");
   const std::string right = Answer(c, "1", "2");
@@ -389,7 +394,7 @@ TEST(FractionGame, EveryEndOfARunIsOneEntryOfTheJournal) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
-    Game g({SeriesPath(files / "series.dat"), "ANNE"});
+    Game g({files.path(), "ANNE"});
     g.Give("ANNE.sco", k.damaged ? header.substr(0, 40) : header);
     e2e::RunResult r = g.Play(k.script);
     EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -413,18 +418,15 @@ TEST(FractionGame, EveryEndOfARunIsOneEntryOfTheJournal) {
 // is not saved (the pupil is told), the run's entry waits beside the journal, bilan counts
 // it, and the next run's save puts it into the journal before its own.
 TEST(FractionGame, AnEntryWhoseSaveFoundTheLockBusyIsPutInByTheNextRun) {
-  std::string series;
-  for (const char* f : {"f01.pcx", "f03.pcx", "f04.pcx"}) series += std::string("F=") + f + "\r\nQ=?\r\nN=1\r\nD=2\r\n";
-  e2e::TempDir files;
-  files.Write("series.dat", series);
+  ThreeHalves files;
   Controls c = FindControls();
   const std::string right = Answer(c, "1", "2");
   const std::string header = PupilFile("Dupont", "Jean", "CE1");
-  Game g({SeriesPath(files / "series.dat"), "ANNE"});
+  Game g({files.path(), "ANNE"});
   g.Give("ANNE.sco", header);
   g.Give(".ANNE.sco.lck", "SALLE-3 4242 1799049600 0123456789abcdef 0\n");
   g.Give("script.txt", right + right + right + "key Enter\nkey Enter\n");
-  const std::vector<std::string> args{"--script=script.txt", "--seed=1", SeriesPath(files / "series.dat"), "ANNE"};
+  const std::vector<std::string> args{"--script=script.txt", "--seed=1", files.path(), "ANNE"};
   e2e::RunResult r = e2e::Run(e2e::ProgramPath("fraction"), args, g.dir().path(), {"SUITE_LOCK_WAIT=300"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(g.Read("ANNE.sco"), header);
@@ -463,14 +465,11 @@ TEST(FractionGame, AnEntryWhoseSaveFoundTheLockBusyIsPutInByTheNextRun) {
 // file, the entry waits beside the journal, and once the journal can be written the next
 // run puts the waiting entries in before its own.
 TEST(FractionGame, AnEntryTheJournalCannotTakeWaitsBesideIt) {
-  std::string series;
-  for (const char* f : {"f01.pcx", "f03.pcx", "f04.pcx"}) series += std::string("F=") + f + "\r\nQ=?\r\nN=1\r\nD=2\r\n";
-  e2e::TempDir files;
-  files.Write("series.dat", series);
+  ThreeHalves files;
   Controls c = FindControls();
   const std::string right = Answer(c, "1", "2");
   const std::string header = PupilFile("Dupont", "Jean", "CE1");
-  Game g({SeriesPath(files / "series.dat"), "ANNE"});
+  Game g({files.path(), "ANNE"});
   g.Give("ANNE.sco", header);
   fs::create_directory(g.dir() / "ANNE.jnl");
   struct Case {

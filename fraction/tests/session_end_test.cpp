@@ -152,6 +152,21 @@ bool Settled(const Xvfb& server, unsigned long window, Picture& picture) {
   return false;
 }
 
+// Types the first exercise's answer (1/2) into `window`, showing `asked`, and sends it:
+// the answer must show, then the second exercise, so that its points are earned.
+void AnswerTheFirstExercise(const Xvfb& server, Xdo& xdo, unsigned long window,
+                            const Picture& asked) {
+  Picture typed, next;
+  ASSERT_TRUE(xdo.Do({"type", "--delay", "40", "1"}));
+  ASSERT_TRUE(xdo.Do({"key", "Tab"}));
+  ASSERT_TRUE(xdo.Do({"type", "--delay", "40", "2"}));
+  ASSERT_TRUE(Settled(server, window, typed));
+  ASSERT_NE(typed.rgb, asked.rgb) << "the answer does not show";
+  ASSERT_TRUE(xdo.Do({"key", "Return"}));
+  ASSERT_TRUE(Settled(server, window, next));  // the second exercise: the answer counted
+  ASSERT_NE(next.rgb, typed.rgb);
+}
+
 // In a real window: the pupil types the first answer, then the session ends.
 TEST(SessionEnd, TheEndOfTheSessionSavesInAWindow) {
   std::string why = WhyNoSession(true);
@@ -172,16 +187,9 @@ TEST(SessionEnd, TheEndOfTheSessionSavesInAWindow) {
     unsigned long window = xdo.WaitWindow(p.pid(), Ms(10000));
     ASSERT_NE(window, 0u) << "no window; stderr: " << ReadFile(dir / "err");
     ASSERT_TRUE(xdo.Focus(window));
-    Picture asked, typed, next;
+    Picture asked;
     ASSERT_TRUE(Settled(server, window, asked));
-    ASSERT_TRUE(xdo.Do({"type", "--delay", "40", "1"}));
-    ASSERT_TRUE(xdo.Do({"key", "Tab"}));
-    ASSERT_TRUE(xdo.Do({"type", "--delay", "40", "2"}));
-    ASSERT_TRUE(Settled(server, window, typed));
-    ASSERT_NE(typed.rgb, asked.rgb) << "the answer does not show";
-    ASSERT_TRUE(xdo.Do({"key", "Return"}));
-    ASSERT_TRUE(Settled(server, window, next));  // the second exercise: the answer counted
-    ASSERT_NE(next.rgb, typed.rgb);
+    ASSERT_NO_FATAL_FAILURE(AnswerTheFirstExercise(server, xdo, window, asked));
     auto start = Clock::now();
     if (e.signal) ASSERT_EQ(kill(p.pid(), e.signal), 0);
     else kill(server.pid(), SIGTERM);
@@ -227,7 +235,7 @@ TEST(SessionEnd, TheEndOfAWaylandCompositorSavesAsTheSessionsEnd) {
     if (!screen) std::this_thread::sleep_for(Ms(50));
   }
   ASSERT_NE(screen, 0u) << ReadFile(dir / "weston.err");
-  Picture empty, asked, typed, next;  // the compositor's desktop before the program
+  Picture empty, asked;  // the compositor's desktop before the program
   ASSERT_TRUE(Settled(server, screen, empty));
   dir.Write("ANNE.sco", kAnne);
   std::vector<std::string> programEnv = env;
@@ -242,14 +250,7 @@ TEST(SessionEnd, TheEndOfAWaylandCompositorSavesAsTheSessionsEnd) {
   }
   ASSERT_NE(asked.rgb, empty.rgb) << "no window; stderr: " << ReadFile(dir / "err");
   ASSERT_TRUE(xdo.Focus(screen));
-  ASSERT_TRUE(xdo.Do({"type", "--delay", "40", "1"}));
-  ASSERT_TRUE(xdo.Do({"key", "Tab"}));
-  ASSERT_TRUE(xdo.Do({"type", "--delay", "40", "2"}));
-  ASSERT_TRUE(Settled(server, screen, typed));
-  ASSERT_NE(typed.rgb, asked.rgb) << "the answer does not show";
-  ASSERT_TRUE(xdo.Do({"key", "Return"}));
-  ASSERT_TRUE(Settled(server, screen, next));  // the second exercise: the answer counted
-  ASSERT_NE(next.rgb, typed.rgb);
+  ASSERT_NO_FATAL_FAILURE(AnswerTheFirstExercise(server, xdo, screen, asked));
   auto start = Clock::now();
   compositor.Kill();  // gone at once, as when it crashes
   int code = -1;
