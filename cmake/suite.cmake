@@ -17,9 +17,9 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   add_link_options(LINKER:--gc-sections)
   add_compile_definitions($<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
   add_link_options(LINKER:-z,relro LINKER:-z,now)
-  # Every program links the whole toolkit: the linker drops what a program never calls.
-  add_compile_options(-ffunction-sections -fdata-sections)
-  add_link_options(LINKER:--gc-sections)
+  # The folder the sources were built in is not written into the debug information, nor so
+  # into the build id it makes: the package has the same bytes wherever it is built.
+  add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.)
 endif()
 
 # suite_test(NAME [SERIAL] SOURCES... LIBS libs...): one GoogleTest binary whose cases CTest
