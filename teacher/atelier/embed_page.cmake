@@ -1,12 +1,25 @@
 # Writes OUT, a C++ source holding the page's files (FILES, paths joined by "|") as bytes,
 # so that the workshop serves exactly what it was built with and reads no file to do it.
+# A page whose first line is "<!-- en-tête de l'atelier : TITLE | SCRIPT -->" gets in its
+# place HEAD (the head and banner every page shares) with @TITRE@ and @SCRIPT@ filled in.
+file(READ ${HEAD} head)
 set(body "")
 set(table "")
 set(index 0)
 string(REPLACE "|" ";" FILES "${FILES}")
 foreach(path ${FILES})
   get_filename_component(name ${path} NAME)
-  file(READ ${path} hex HEX)
+  file(READ ${path} text)
+  if(text MATCHES "^<!-- en-tête de l'atelier : ([^|\n]*) \\| ([^ \n]*) -->\n")
+    string(REPLACE "@TITRE@" "${CMAKE_MATCH_1}" page "${head}")
+    string(REPLACE "@SCRIPT@" "${CMAKE_MATCH_2}" page "${page}")
+    string(LENGTH "${CMAKE_MATCH_0}" skip)
+    string(SUBSTRING "${text}" ${skip} -1 rest)
+    file(WRITE ${OUT}.page "${page}${rest}")
+    file(READ ${OUT}.page hex HEX)
+  else()
+    file(READ ${path} hex HEX)
+  endif()
   string(LENGTH "${hex}" hexLength)
   math(EXPR size "${hexLength} / 2")
   string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
@@ -30,3 +43,4 @@ file(WRITE ${OUT}.tmp "// Made by embed_page.cmake from teacher/atelier/page/: d
   "std::span<const PageFile> PageFiles() {\n  static const PageFile kFiles[] = {\n${table}  };\n"
   "  return kFiles;\n}\n\n}  // namespace atelier\n")
 file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUT}.page)
