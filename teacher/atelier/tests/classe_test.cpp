@@ -13,6 +13,7 @@
 #include "platform/web/secret.h"
 #include "platform/web/test_client.h"
 #include "teacher/atelier/workshop.h"
+#include "teacher/atelier/tests/workshop_server.h"
 #include "tests/support/e2e.h"
 #include "tests/support/score_bytes.h"
 
@@ -25,20 +26,13 @@ using web::testing::Compose;
 using web::testing::RawResponse;
 using web::testing::Send;
 
-class ClasseTest : public ::testing::Test {
+class ClasseTest : public WorkshopServerTest {
  protected:
-  ClasseTest()
-      : ws_(classe_.path().string() + "/", std::string(SUITE_BIN_DIR) + "/", std::string(SUITE_BIN_DIR) + "/"),
-        secret_(web::NewSecret()),
-        server_(BuildRoutes(ws_), secret_) {
+  ClasseTest() : WorkshopServerTest("/") {
     Write("DUPONT.SCO", test_support::HeaderBytes("Dupont", "Paul", "CM1") +
                             test_support::RecordBytes("TABLES", "TRIALIEN", 2, 80));
     Write("MARTIN.SCO", test_support::HeaderBytes("Martin", "Lea", "CM1") +
                             test_support::RecordBytes("SERIE1", "FRACTION", 1, 50));
-    std::string why;
-    EXPECT_TRUE(server_.Bind(0, why)) << why;
-    port_ = server_.Port();
-    server_.Start();
   }
 
   void Write(const std::string& name, const std::string& bytes) {
@@ -47,12 +41,6 @@ class ClasseTest : public ::testing::Test {
   std::string Read(const fs::path& path) const {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
-  }
-  std::string Cookie() const { return web::CookieName(port_) + "=" + secret_; }
-  std::string Origin() const { return "http://127.0.0.1:" + std::to_string(port_); }
-  RawResponse Get(const std::string& target) { return Send(port_, Compose("GET", target, port_, Cookie(), "")); }
-  RawResponse Post(const std::string& target, const json& body) {
-    return Send(port_, Compose("POST", target, port_, Cookie(), Origin(), body.dump()));
   }
   static json Body(const RawResponse& r) { return json::parse(r.body, nullptr, false); }
   std::vector<std::string> Codes() {
@@ -74,11 +62,6 @@ class ClasseTest : public ::testing::Test {
     return {};
   }
 
-  e2e::TempDir classe_;
-  Workshop ws_;
-  std::string secret_;
-  web::Server server_;
-  int port_ = 0;
 };
 
 TEST_F(ClasseTest, ListAddCorrectRetire) {

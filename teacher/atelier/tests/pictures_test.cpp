@@ -18,6 +18,7 @@
 #include "platform/web/test_client.h"
 #include "teacher/atelier/picture_import.h"
 #include "teacher/atelier/workshop.h"
+#include "teacher/atelier/tests/workshop_server.h"
 #include "tests/support/e2e.h"
 #include "tools/fraction_pictures/fraction_pictures.h"
 
@@ -126,26 +127,14 @@ TEST(PictureImport, TheResultIsASixteenColourPcxOfTheBoxAndBadOptionsAreSaid) {
 }
 
 // The server over a class folder of the test's own, as the Pictures page calls it.
-class PicturesServer : public ::testing::Test {
+class PicturesServer : public WorkshopServerTest {
  protected:
-  PicturesServer()
-      : ws_(classe_.path().string(), std::string(SUITE_BIN_DIR) + "/", std::string(SUITE_BIN_DIR) + "/"),
-        secret_(web::NewSecret()),
-        server_(BuildRoutes(ws_), secret_) {
-    std::string why;
-    EXPECT_TRUE(server_.Bind(0, why)) << why;
-    port_ = server_.Port();
-    server_.Start();
+  PicturesServer() {
   }
-  std::string Cookie() const { return web::CookieName(port_) + "=" + secret_; }
-  std::string Origin() const { return "http://127.0.0.1:" + std::to_string(port_); }
   web::testing::RawResponse Upload(const std::string& target, const Bytes& bytes, bool withOrigin = true) {
     return web::testing::Send(port_, web::testing::Compose("POST", target, port_, Cookie(), withOrigin ? Origin() : "",
                                                            std::string(bytes.begin(), bytes.end()),
                                                            "application/octet-stream"));
-  }
-  web::testing::RawResponse Post(const std::string& target, const json& body) {
-    return web::testing::Send(port_, web::testing::Compose("POST", target, port_, Cookie(), Origin(), body.dump()));
   }
   static json Body(const web::testing::RawResponse& r) { return json::parse(r.body, nullptr, false); }
   fs::path Teacher(const std::string& name) const { return classe_.path() / "Exercices" / name; }
@@ -155,11 +144,6 @@ class PicturesServer : public ::testing::Test {
     return e2e::Run(e2e::ProgramPath("verifie"), {(classe_.path() / "Exercices/UNE.DAT").string()}, classe_.path());
   }
 
-  e2e::TempDir classe_;
-  Workshop ws_;
-  std::string secret_;
-  web::Server server_;
-  int port_ = 0;
 };
 
 TEST_F(PicturesServer, APhotoIsSeenThenSavedAsAPictureThatVerifieAccepts) {

@@ -14,6 +14,7 @@
 #include "platform/web/secret.h"
 #include "platform/web/test_client.h"
 #include "teacher/atelier/workshop.h"
+#include "teacher/atelier/tests/workshop_server.h"
 #include "tests/support/e2e.h"
 
 namespace atelier {
@@ -25,25 +26,12 @@ using web::testing::Compose;
 using web::testing::RawResponse;
 using web::testing::Send;
 
-class AtelierTest : public ::testing::Test {
+class AtelierTest : public WorkshopServerTest {
  protected:
-  AtelierTest()
-      : ws_(classe_.path().string(), std::string(SUITE_BIN_DIR) + "/", std::string(SUITE_BIN_DIR) + "/"),
-        secret_(web::NewSecret()),
-        server_(BuildRoutes(ws_), secret_) {
-    std::string why;
-    EXPECT_TRUE(server_.Bind(0, why)) << why;
-    port_ = server_.Port();
+  AtelierTest() {
     ws_.close = [this] { closed_ = true; };
-    server_.Start();
   }
 
-  std::string Cookie() const { return web::CookieName(port_) + "=" + secret_; }
-  std::string Origin() const { return "http://127.0.0.1:" + std::to_string(port_); }
-  RawResponse Get(const std::string& target) { return Send(port_, Compose("GET", target, port_, Cookie(), "")); }
-  RawResponse Post(const std::string& target, const json& body) {
-    return Send(port_, Compose("POST", target, port_, Cookie(), Origin(), body.dump()));
-  }
   static json Body(const RawResponse& r) { return json::parse(r.body, nullptr, false); }
   fs::path Teacher(const std::string& name) const { return classe_.path() / "Exercices" / name; }
 
@@ -76,11 +64,6 @@ class AtelierTest : public ::testing::Test {
             {"aide", json::array()}};
   }
 
-  e2e::TempDir classe_;
-  Workshop ws_;
-  std::string secret_;
-  web::Server server_;
-  int port_ = 0;
   bool closed_ = false;
 };
 

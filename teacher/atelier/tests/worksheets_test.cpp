@@ -17,6 +17,7 @@
 #include "teacher/atelier/workshop.h"
 #include "teacher/atelier/worksheets.h"
 #include "teacher/reports.h"
+#include "teacher/atelier/tests/workshop_server.h"
 #include "tests/support/e2e.h"
 #include "tools/fraction_pictures/fraction_pictures.h"
 
@@ -133,27 +134,11 @@ TEST(Worksheets, APictureOfFractionIsReadAsItIsShown) {
   EXPECT_FALSE(ReadPcx16(huge));
 }
 
-class SheetServer : public ::testing::Test {
+class SheetServer : public WorkshopServerTest {
  protected:
-  SheetServer()
-      : ws_(classe_.path().string(), std::string(SUITE_BIN_DIR) + "/", std::string(SUITE_BIN_DIR) + "/"),
-        secret_(web::NewSecret()),
-        server_(BuildRoutes(ws_), secret_) {
-    std::string why;
-    EXPECT_TRUE(server_.Bind(0, why)) << why;
-    port_ = server_.Port();
-    server_.Start();
+  SheetServer() {
     fs::create_directories(classe_.path() / "Exercices");
   }
-  web::testing::RawResponse Get(const std::string& target, bool cookie = true) {
-    return web::testing::Send(port_, web::testing::Compose("GET", target, port_,
-                                                           cookie ? web::CookieName(port_) + "=" + secret_ : "", ""));
-  }
-  e2e::TempDir classe_;
-  Workshop ws_;
-  std::string secret_;
-  web::Server server_;
-  int port_ = 0;
 };
 
 TEST_F(SheetServer, ASeriesSheetShowsEachPictureQuestionAndFractionBoxWithItsKey) {
